@@ -1,0 +1,13 @@
+-- The head office: exactly one row, shipped empty.
+CREATE TABLE A1 (
+    e1 TEXT NOT NULL DEFAULT '',
+    e2 TEXT NOT NULL DEFAULT '',
+    e3 TEXT NOT NULL DEFAULT '',
+    e4 TEXT NOT NULL DEFAULT '',
+    e5 TEXT NOT NULL DEFAULT '',
+    e6 TEXT NOT NULL DEFAULT '',
+    e7 TEXT NOT NULL DEFAULT '',
+    e8 TEXT NOT NULL DEFAULT '',
+    e9 TEXT NOT NULL DEFAULT ''
+);
+INSERT INTO A1 (e1) VALUES ('');

@@ -1,0 +1,37 @@
+#include "datafiles.h"
+
+#include "settings.h"
+
+using namespace Qt::StringLiterals;
+
+namespace velonix {
+
+const QVector<DataFileInfo> &dataFiles()
+{
+    static const QVector<DataFileInfo> files = {
+        { u"A8.MDB"_s, u":/data/a8.sql"_s, DbPassword::Common },
+        { u"a5us.Mdb"_s, u":/data/a5us.sql"_s, DbPassword::Rights },
+        { u"A1.Mdb"_s, u":/data/a1.sql"_s, DbPassword::Common },
+        { u"A3.Mdb"_s, u":/data/a3.sql"_s, DbPassword::Common },
+        { u"B1.Mdb"_s, u":/data/b1.sql"_s, DbPassword::None },
+        { u"B2.Mdb"_s, u":/data/b2.sql"_s, DbPassword::None },
+        { u"B3.mdb"_s, u":/data/b3.sql"_s, DbPassword::None },
+        { u"M1.Mdb"_s, u":/data/m1.sql"_s, DbPassword::None },
+    };
+    return files;
+}
+
+QString databasePassword(DbPassword kind)
+{
+    switch (kind) {
+    case DbPassword::Common:
+        return Settings::commonDbPassword();
+    case DbPassword::Rights:
+        return Settings::rightsDbPassword();
+    case DbPassword::None:
+        break;
+    }
+    return QString();
+}
+
+} // namespace velonix

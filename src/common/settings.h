@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace velonix {
+
+// velonix.ini in the program folder. Each key with its type and default is declared
+// once here; a missing key reads as its default.
+namespace Settings {
+
+QString commonDbPassword();   // the common database password
+QString rightsDbPassword();   // the rights database password
+QString supportUrl();         // the maker's online-support page
+QString cnpjLookupUrl();      // the revenue service's public CNPJ page
+QString cpfLookupUrl();       // the revenue service's public CPF page
+
+// Generic access for the keys later windows declare beside these.
+QVariant value(const QString &key, const QVariant &defaultValue);
+void setValue(const QString &key, const QVariant &value);
+
+// Writes velonix.ini with every default when it does not exist (owner-only).
+void writeDefaultsIfMissing();
+
+} // namespace Settings
+} // namespace velonix
