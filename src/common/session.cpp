@@ -1,0 +1,11 @@
+#include "session.h"
+
+namespace velonix {
+
+Session &Session::current()
+{
+    static Session session;
+    return session;
+}
+
+} // namespace velonix
