@@ -2,6 +2,8 @@
 
 #include "textmatch.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace velonix {
@@ -69,19 +71,27 @@ QString RegisterRepository::nextCode() const
 
 QString RegisterRepository::nextCode(const Database &db) const
 {
-    // Codes that are not all digits (typed in by other means) take no part in the numbering.
-    const QString largest = db.scalar(
+    // Codes that are not all digits (typed in by other means) take no part in the
+    // numbering. Five-digit codes are found at the top of the key's index; codes of
+    // any other length, rare, are read as numbers one by one.
+    const QString fiveDigits = db.scalar(
+        u"SELECT max(CODIGO) FROM B1 WHERE CODIGO GLOB '[0-9][0-9][0-9][0-9][0-9]'"_s);
+    const QString otherLength = db.scalar(
         u"SELECT max(CAST(CODIGO AS INTEGER)) FROM B1 "
-        "WHERE CODIGO <> '' AND CODIGO NOT GLOB '*[^0-9]*'"_s);
-    qint64 next = 1;
-    if (!largest.isEmpty()) {
+        "WHERE length(CODIGO) <> 5 AND CODIGO <> '' AND CODIGO NOT GLOB '*[^0-9]*'"_s);
+    qint64 largest = 0;
+    for (const QString &text : { fiveDigits, otherLength }) {
+        if (text.isEmpty())
+            continue;
         bool ok = false;
-        const qint64 n = largest.toLongLong(&ok);
-        if (!ok || n >= largestCode)
+        const qint64 n = text.toLongLong(&ok);
+        if (!ok)
             return QString();
-        next = n + 1;
+        largest = std::max(largest, n);
     }
-    return u"%1"_s.arg(next, 5, 10, QChar(u'0'));
+    if (largest >= largestCode)
+        return QString();
+    return u"%1"_s.arg(largest + 1, 5, 10, QChar(u'0'));
 }
 
 int RegisterRepository::rowCount() const
@@ -161,7 +171,7 @@ QString RegisterRepository::gridColumns() const
 
 GridQuery RegisterRepository::allByName() const
 {
-    return { u"SELECT %1 FROM B1 ORDER BY K5, ID"_s.arg(gridColumns()), {} };
+    return { u"SELECT %1 FROM B1 ORDER BY K5, CODIGO"_s.arg(gridColumns()), {} };
 }
 
 GridQuery RegisterRepository::search(const SearchBoxSpec &box, const QString &typed) const
@@ -187,7 +197,7 @@ GridQuery RegisterRepository::search(const SearchBoxSpec &box, const QString &ty
     q.sql = u"SELECT %1 FROM B1"_s.arg(gridColumns());
     if (!where.isEmpty())
         q.sql += u" WHERE "_s + where.join(u" AND "_s);
-    q.sql += u" ORDER BY %1, ID"_s.arg(keyColumn(box.orderColumn));
+    q.sql += u" ORDER BY %1, CODIGO"_s.arg(keyColumn(box.orderColumn));
     return q;
 }
 
