@@ -369,14 +369,17 @@ FieldBehaviour *FieldBehaviour::install(QWidget *window)
 
 void FieldBehaviour::installDialog(QDialog *dialog)
 {
-    if (dialog->findChild<DialogKeys *>(QString(), Qt::FindDirectChildrenOnly))
+    const auto name = u"vx_dialogKeys"_s;
+    if (dialog->findChild<QObject *>(name, Qt::FindDirectChildrenOnly))
         return;
     const QList<QPushButton *> buttons = dialog->findChildren<QPushButton *>();
     for (QPushButton *button : buttons) {
         button->setAutoDefault(false);
         button->setDefault(false);
     }
-    dialog->installEventFilter(new DialogKeys(dialog));
+    auto *keys = new DialogKeys(dialog);
+    keys->setObjectName(name);
+    dialog->installEventFilter(keys);
 }
 
 void FieldBehaviour::setMoneyField(QWidget *field)
@@ -534,11 +537,10 @@ bool FieldBehaviour::eventFilter(QObject *watched, QEvent *event)
             watchTree(child);
         break;
     case QEvent::FocusIn: {
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
         QWidget *field = fieldOf(watched);
-        if (!field || reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
-            break;
-        if (field == m_current)
+        // Coming back from another window or a pop-up is no new entry: the field
+        // never counted as left.
+        if (!field || field == m_current)
             break;
         m_current = field;
         const FieldHooks *hooks = findHooks(field);
