@@ -75,18 +75,6 @@ QString moneyOnExit(const QString &text)
     return text.isEmpty() ? u"0,00"_s : text;
 }
 
-QString moneyTextAccepted(const QString &current, const QString &entered)
-{
-    QString accepted;
-    for (const QChar c : entered) {
-        int key = c.unicode();
-        // A backspace only means something as a key; in entered text it is dropped.
-        if (key != 8 && DecimalKeyFilter(current + accepted, key) != 0)
-            accepted += QChar(key);
-    }
-    return accepted;
-}
-
 QString withoutApostrophes(const QString &text)
 {
     QString out = text;

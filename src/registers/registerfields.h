@@ -42,10 +42,6 @@ QString dateDigits(const QString &stored);
 // A money field when it is left: "0,00" for nothing, otherwise the text as typed.
 QString moneyOnExit(const QString &text);
 
-// Text entered into a money field at once (pasted, dropped): each character goes
-// through the same key rule as typing, so only digits and one comma get in.
-QString moneyTextAccepted(const QString &current, const QString &entered);
-
 // Names are stored without apostrophes.
 QString withoutApostrophes(const QString &text);
 

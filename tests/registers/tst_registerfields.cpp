@@ -21,8 +21,6 @@ private slots:
     void dateOnExit();
     void storedDateForm_data();
     void storedDateForm();
-    void pastedMoney_data();
-    void pastedMoney();
 };
 
 void tst_RegisterFields::taxNumberOnExit_data()
@@ -116,26 +114,6 @@ void tst_RegisterFields::storedDateForm()
     QFETCH(QString, stored);
     QCOMPARE(storedDate(digits), stored);
     QCOMPARE(dateDigits(stored), digits);
-}
-
-void tst_RegisterFields::pastedMoney_data()
-{
-    QTest::addColumn<QString>("current");
-    QTest::addColumn<QString>("pasted");
-    QTest::addColumn<QString>("accepted");
-    QTest::newRow("dot becomes comma") << u""_s << u"12.5"_s << u"12,5"_s;
-    QTest::newRow("second comma dropped") << u"12,5"_s << u",3"_s << u"3"_s;
-    QTest::newRow("one comma of several") << u""_s << u"1,2.3"_s << u"1,23"_s;
-    QTest::newRow("letters and blanks dropped") << u""_s << u"R$ 1 500"_s << u"1500"_s;
-    QTest::newRow("control characters dropped") << u""_s << u"1\b2\r"_s << u"12"_s;
-}
-
-void tst_RegisterFields::pastedMoney()
-{
-    QFETCH(QString, current);
-    QFETCH(QString, pasted);
-    QFETCH(QString, accepted);
-    QCOMPARE(moneyTextAccepted(current, pasted), accepted);
 }
 
 QTEST_MAIN(tst_RegisterFields)
