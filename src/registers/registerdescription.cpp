@@ -106,15 +106,24 @@ QVector<GridColumnSpec> partyGridColumns()
 
 const QString partyTaxLabel = u"CNPJ/CPF..................................."_s;
 
-RegisterDescription client()
+// Which register, its file, and the words of its window.
+RegisterDescription named(RegisterKind kind, const QString &objectName, const QString &fileName,
+                          const QString &caption, const QString &title, const QString &taxLabel)
 {
     RegisterDescription d;
-    d.kind = RegisterKind::Client;
-    d.objectName = u"cliente"_s;
-    d.fileName = u"B1.Mdb"_s;
-    d.caption = u"Cadastro de Clientes"_s;
-    d.title = u"Clientes"_s;
-    d.taxLabel = partyTaxLabel;
+    d.kind = kind;
+    d.objectName = objectName;
+    d.fileName = fileName;
+    d.caption = caption;
+    d.title = title;
+    d.taxLabel = taxLabel;
+    return d;
+}
+
+RegisterDescription client()
+{
+    RegisterDescription d = named(RegisterKind::Client, u"cliente"_s, u"B1.Mdb"_s,
+                                  u"Cadastro de Clientes"_s, u"Clientes"_s, partyTaxLabel);
     d.pages = { u"01-Cadastro"_s, u"02-Complemento"_s };
     d.searchPage = u"03-Pesquisa"_s;
     FieldSpec contractDay = field(u"C24"_s, u"DIA VENCIMENTO CONTRATO"_s, FieldKind::Text, 1);
@@ -148,13 +157,8 @@ RegisterDescription client()
 
 RegisterDescription supplier()
 {
-    RegisterDescription d;
-    d.kind = RegisterKind::Supplier;
-    d.objectName = u"forne"_s;
-    d.fileName = u"B3.mdb"_s;
-    d.caption = u"Cadastro de Fornecedores"_s;
-    d.title = u"Fornecedores"_s;
-    d.taxLabel = partyTaxLabel;
+    RegisterDescription d = named(RegisterKind::Supplier, u"forne"_s, u"B3.mdb"_s,
+                                  u"Cadastro de Fornecedores"_s, u"Fornecedores"_s, partyTaxLabel);
     d.pages = { u"01-Cadastro"_s };
     d.searchPage = u"02-Pesquisa"_s;
     d.fields = partyFields();
@@ -174,13 +178,10 @@ RegisterDescription supplier()
 
 RegisterDescription courier()
 {
-    RegisterDescription d;
-    d.kind = RegisterKind::Courier;
-    d.objectName = u"MOTO"_s;
-    d.fileName = u"M1.Mdb"_s;
-    d.caption = u"Cadastro de Courier (entregador/motoqueiro)"_s;
-    d.title = u"Courier - Motoqueiro"_s;
-    d.taxLabel = u"CPF.............................................."_s;
+    RegisterDescription d = named(RegisterKind::Courier, u"MOTO"_s, u"M1.Mdb"_s,
+                                  u"Cadastro de Courier (entregador/motoqueiro)"_s,
+                                  u"Courier - Motoqueiro"_s,
+                                  u"CPF.............................................."_s);
     d.pages = { u"01-Cadastro"_s, u"02-Complemento"_s };
     d.searchPage = u"03-Pesquisa"_s;
     FieldSpec nickname = field(u"C4"_s, u"APELIDO OU SOBRENOME"_s);

@@ -1,4 +1,5 @@
--- Suppliers: the register's one table, keyed by its five-digit code.
+-- The one table B1 of each register file (clients B1.Mdb, suppliers B3.mdb, couriers
+-- M1.Mdb): one column scheme for all three, keyed by the five-digit code.
 -- ID tells rows apart when another desk has stored a row under the same code;
 -- the K columns are search keys the program writes (see registerSearchKey):
 -- letter case folded, so that name and telephone searches use an index.
