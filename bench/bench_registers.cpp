@@ -1,14 +1,23 @@
 #include "database.h"
+#include "datagrid.h"
+#include "maskedbox.h"
+#include "messages.h"
 #include "programfolder.h"
+#include "registerform.h"
 #include "registerrepository.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QtTest>
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace velonix;
@@ -17,7 +26,8 @@ namespace {
 
 constexpr int clients = 100000;
 
-// 100,000 clients stored as the register stores them, in one transaction.
+// 100,000 clients stored as the register stores them (search keys included), in one
+// transaction so that building them takes seconds, not hours.
 void fillClients()
 {
     static const QStringList first = { u"ANA"_s, u"JOSÉ"_s, u"MARIA"_s, u"JOÃO"_s, u"PAULO"_s,
@@ -27,82 +37,105 @@ void fillClients()
                                       u"LIMA"_s, u"CARVALHO"_s, u"GONÇALVES"_s, u"ARAÚJO"_s };
     Database db(u"B1.Mdb"_s);
     Transaction tx(db);
+    const QString none = registerSearchKey(QString());
     for (int i = 1; i <= clients; ++i) {
         const QString name = first.at(i % first.size()) + u' ' + last.at((i / 7) % last.size())
             + u' ' + QString::number(i * 7919 % 100003);
         const QString phone = u"(11) %1"_s.arg(30000000 + i);
-        db.exec(u"INSERT INTO B1 (CODIGO, C1, C2, C5, C6, C8, C14, C31, K5, K6, K8, K9, K10) "
-                "VALUES (:c, 'ATIVO', '01/02/2020', :n, '', :t, 'RUA DAS FLORES, 100', "
-                "'cliente antigo', :k5, :k6, :k8, :k9, :k10)"_s,
+        db.exec(u"INSERT INTO B1 (CODIGO, C1, C2, C5, C8, C14, C31, K5, K6, K8, K9, K10) "
+                "VALUES (:c, 'ATIVO', '01/02/2020', :n, :t, 'RUA DAS FLORES, 100', "
+                "'cliente antigo', :k5, :none, :k8, :none, :none)"_s,
                 { { u":c"_s, u"%1"_s.arg(i, 5, 10, QChar(u'0')) },
                   { u":n"_s, name },
                   { u":t"_s, phone },
                   { u":k5"_s, registerSearchKey(name) },
-                  { u":k6"_s, registerSearchKey(QString()) },
                   { u":k8"_s, registerSearchKey(phone) },
-                  { u":k9"_s, registerSearchKey(QString()) },
-                  { u":k10"_s, registerSearchKey(QString()) } });
+                  { u":none"_s, none } });
     }
     tx.commit();
 }
 
-const RegisterDescription &clientRegister()
+// The client window as the main menu opens it, shown until its first field has the focus.
+std::unique_ptr<RegisterForm> openClients()
 {
-    return registerDescription(RegisterKind::Client);
+    auto window = std::make_unique<RegisterForm>(RegisterKind::Client);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    QWidget *first = window->findChild<QWidget *>(u"c3"_s);
+    while (QApplication::focusWidget() != first)
+        QCoreApplication::processEvents();
+    return window;
 }
 
-void BM_Keystroke(benchmark::State &state)
+void BM_OpenClientWindow(benchmark::State &state)
 {
-    const RegisterRepository repo(clientRegister());
-    const SearchBoxSpec &box = clientRegister().searchBoxes.first();
     for (auto _ : state) {
-        const RecordSet rs = repo.run(repo.search(box, u"MAR"_s));
-        benchmark::DoNotOptimize(rs.recordCount());
+        std::unique_ptr<RegisterForm> window = openClients();
+        state.PauseTiming();
+        window.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_Keystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenClientWindow)->Unit(benchmark::kMillisecond);
 
-void BM_AllByName(benchmark::State &state)
+// The search page brought forward the first time: the grid lists all 100,000 by name.
+void BM_FirstViewOfTheSearchPage(benchmark::State &state)
 {
-    const RegisterRepository repo(clientRegister());
     for (auto _ : state) {
-        const RecordSet rs = repo.run(repo.allByName());
-        benchmark::DoNotOptimize(rs.recordCount());
+        state.PauseTiming();
+        std::unique_ptr<RegisterForm> window = openClients();
+        state.ResumeTiming();
+        window->findChild<QTabWidget *>(u"SSTab1"_s)->setCurrentIndex(2);
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(window->findChild<DataGrid *>(u"DBGrid1"_s)->rowCount());
+        state.PauseTiming();
+        window.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_AllByName)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstViewOfTheSearchPage)->Unit(benchmark::kMillisecond);
 
+// One letter typed into the name search box: the grid is filled again.
+void BM_NameSearchKeystroke(benchmark::State &state)
+{
+    std::unique_ptr<RegisterForm> window = openClients();
+    window->findChild<QTabWidget *>(u"SSTab1"_s)->setCurrentIndex(2);
+    auto *x1 = window->findChild<QLineEdit *>(u"X1"_s);
+    x1->setFocus();
+    QTest::keyClicks(x1, u"MARI"_s);
+    for (auto _ : state) {
+        QTest::keyClick(x1, Qt::Key_A);
+        state.PauseTiming();
+        QTest::keyClick(x1, Qt::Key_Backspace);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_NameSearchKeystroke)->Unit(benchmark::kMillisecond);
+
+// The search button beside telephone 1: look-up and loading of the record found.
 void BM_TelephoneLookup(benchmark::State &state)
 {
-    const RegisterRepository repo(clientRegister());
-    for (auto _ : state) {
-        auto code = repo.codeByPhone(u"C8"_s, u"(11) 30054321"_s);
-        auto rec = repo.find(*code);
-        benchmark::DoNotOptimize(rec);
-    }
+    std::unique_ptr<RegisterForm> window = openClients();
+    window->findChild<MaskEdBox *>(u"C8"_s)->setValue(u"(11) 30054321"_s);
+    auto *button = window->findChild<QPushButton *>(u"Command6"_s);
+    for (auto _ : state)
+        button->click();
 }
 BENCHMARK(BM_TelephoneLookup)->Unit(benchmark::kMillisecond);
 
+// Saving a loaded client again (the message box answered by the script).
 void BM_Save(benchmark::State &state)
 {
-    const RegisterRepository repo(clientRegister());
-    RegisterRecord rec = *repo.find(u"05000"_s);
-    for (auto _ : state) {
-        auto out = repo.save(rec, rec.code(), rec.rowId());
-        benchmark::DoNotOptimize(out);
-    }
+    std::unique_ptr<RegisterForm> window = openClients();
+    window->findChild<MaskEdBox *>(u"C8"_s)->setValue(u"(11) 30054321"_s);
+    window->findChild<QPushButton *>(u"Command6"_s)->click();
+    auto *button = window->findChild<QPushButton *>(u"Command16"_s);
+    for (auto _ : state)
+        button->click();
 }
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
-
-void BM_NextCode(benchmark::State &state)
-{
-    const RegisterRepository repo(clientRegister());
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(repo.nextCode());
-        benchmark::DoNotOptimize(repo.rowCount());
-    }
-}
-BENCHMARK(BM_NextCode)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -114,7 +147,7 @@ int main(int argc, char **argv)
     qputenv("VELONIX_HOME", home.filePath(u"home"_s).toLocal8Bit());
     setUpProgramFolder();
     fillClients();
-
+    ScriptedMessages messages;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -207,6 +207,8 @@ void RegisterForm::buildWindow()
     for (int page = 0; page < m_d.pages.size(); ++page)
         SSTab1->addTab(buildPage(page), m_d.pages.at(page));
     SSTab1->addTab(buildSearchPage(), m_d.searchPage);
+    connect(SSTab1, &QTabWidget::currentChanged, this,
+            [this] { guarded(this, [this] { refreshGridIfShown(); }); });
     layout->addWidget(SSTab1, 1);
 
     A1 = new QLabel(this);
@@ -671,8 +673,7 @@ void RegisterForm::save()
 
 void RegisterForm::newRecord()
 {
-    Data1->setRecordSource(m_repo.allByName().sql);
-    Data1->refresh();
+    requery(m_repo.allByName());
     cd->clear();
     A1->clear();
     for (const FieldSpec &spec : m_d.fields) {
@@ -744,8 +745,23 @@ void RegisterForm::findByPhone(const QString &column)
 
 void RegisterForm::filterGrid(const SearchBoxSpec &box, const QString &typed)
 {
-    const GridQuery query = m_repo.search(box, typed);
+    requery(m_repo.search(box, typed));
+}
+
+// A grid of a whole register takes a while to fill, so it is filled when it can be
+// seen: at once on the search page, else when that page is next brought forward.
+void RegisterForm::requery(const GridQuery &query)
+{
     Data1->setRecordSource(query.sql, query.params);
+    m_gridStale = true;
+    refreshGridIfShown();
+}
+
+void RegisterForm::refreshGridIfShown()
+{
+    if (!m_gridStale || SSTab1->currentIndex() != SSTab1->count() - 1)
+        return;
+    m_gridStale = false;
     Data1->refresh();
 }
 

@@ -68,6 +68,8 @@ private:
     void nextRecord();
     void findByPhone(const QString &column);
     void filterGrid(const SearchBoxSpec &box, const QString &typed);
+    void requery(const GridQuery &query);
+    void refreshGridIfShown();
     void pickGridRow();
     void loadCode(const std::optional<QString> &code);
 
@@ -76,6 +78,8 @@ private:
     // The row this window loaded or stored: the only row its saves may alter.
     qint64 m_ownRowId = 0;
     bool m_centred = false;
+    // The grid's query changed while its page was not in front: it runs when shown.
+    bool m_gridStale = false;
     QHash<QString, QWidget *> m_fields; // by column, C3 for the box c3
 
     QMenuBar *m_menu = nullptr;

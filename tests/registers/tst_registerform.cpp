@@ -238,7 +238,9 @@ void tst_RegisterForm::opening()
     QCOMPARE(menu, (QStringList { u" Grava  "_s, u"Novo   "_s, u"Exclui"_s, u"Relatórios"_s,
                                   u"Volta"_s }));
     // The grid lists every record by name.
+    tabs()->setCurrentIndex(tabs()->count() - 1);
     QCOMPARE(find<DataGrid>(u"DBGrid1"_s)->rowCount(), 2);
+    QCOMPARE(find<DataGrid>(u"DBGrid1"_s)->text(1, 1), u"B"_s);
     QVERIFY(m_messages->shown().isEmpty());
 }
 
@@ -613,11 +615,12 @@ void tst_RegisterForm::newKeepsStatusAndSearchText()
     QVERIFY(find<QRadioButton>(u"C32"_s)->isChecked());
     QCOMPARE(box(u"C27"_s)->value(), u"0,00"_s);
     QCOMPARE(edit(u"C5"_s)->text(), QString());
-    QCOMPARE(edit(u"X1"_s)->text(), u"an"_s);
-    QCOMPARE(find<DataGrid>(u"DBGrid1"_s)->rowCount(), 2);
     QCOMPARE(a1(), u"00003"_s);
     QCOMPARE(tabs()->currentIndex(), 0);
     QCOMPARE(focusName(), u"c3"_s);
+    tabs()->setCurrentIndex(2);
+    QCOMPARE(edit(u"X1"_s)->text(), u"an"_s);
+    QCOMPARE(find<DataGrid>(u"DBGrid1"_s)->rowCount(), 2);
 }
 
 void tst_RegisterForm::searchPage()
@@ -637,6 +640,7 @@ void tst_RegisterForm::searchPage()
         ? QStringList { u"Código"_s, u"Nome"_s, u"Nome Fantasia"_s, u"Telefone"_s, u"Status"_s }
         : QStringList { u"Código"_s, u"Nome"_s, u"Telefone"_s, u"Status"_s };
     QCOMPARE(grid->columns(), columns);
+    tabs()->setCurrentIndex(tabs()->count() - 1);
     QCOMPARE(grid->text(0, 1), u"ANA"_s);
 
     // Every keystroke filters again.
