@@ -1,10 +1,35 @@
+#include "funci.h"
 #include "guard.h"
+#include "login.h"
+#include "moduleright.h"
+#include "moduletable.h"
 #include "programfolder.h"
 #include "translations.h"
+#include "veri.h"
 
 #include <QApplication>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The module windows the main menu may open, by module name (see moduletable.h).
+// A module whose window is not built yet has no entry and opens nothing.
+velonix::ModuleTable moduleTable()
+{
+    using namespace velonix;
+    ModuleTable t;
+    t[Module::Funcionarios] = { [](QWidget *parent) -> QWidget * { return new funci(parent); },
+                                true };
+    // Registers (hourglass): Module::Clientes, Module::Fornecedores, Module::Courier.
+    // Dispatch and billing: Module::Atendimento (hourglass), Module::Cobranca,
+    // Module::Recibo (hourglass); ServiceTableKey (modal = false).
+    // Ledgers: Module::Caixa, Module::ContasPagar and Module::ContasReceber (hourglass).
+    // Agenda: Module::Agenda. Office: Module::Empresa, Module::Backup, ContractKey.
+    return t;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -12,7 +37,11 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(u"velonix"_s);
     QApplication::setApplicationDisplayName(u"Velonix"_s);
     velonix::installPortuguese(app);
-    if (!velonix::guarded(nullptr, [] { velonix::setUpProgramFolder(); }))
+    std::unique_ptr<velonix::LOGIN> login;
+    if (!velonix::guarded(nullptr, [&login] {
+            velonix::setUpProgramFolder();
+            login = velonix::VERI::start(moduleTable());
+        }))
         return 1;
-    return 0;
+    return app.exec();
 }

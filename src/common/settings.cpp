@@ -20,7 +20,8 @@ struct Key
 
 const Key kCommonPassword { u"database/commonPassword"_s, u"BLUKMERSTON"_s };
 const Key kRightsPassword { u"database/rightsPassword"_s, u"tervolinquapa"_s };
-const Key kSupportUrl { u"web/supportUrl"_s, u"https://www.velonix.com.br/suporte"_s };
+const Key kSupportUrl { u"web/supportUrl"_s,
+                        u"https://www.velonix.com.br/dados/suporte_online/chat.php"_s };
 const Key kCnpjUrl {
     u"web/cnpjLookupUrl"_s,
     u"https://www.receita.fazenda.gov.br/PessoaJuridica/CNPJ/cnpjreva/Cnpjreva_Solicitacao.asp"_s
