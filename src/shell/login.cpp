@@ -17,6 +17,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
@@ -160,7 +161,6 @@ void LOGIN::load()
     setWindowTitle(loginCaption(programFile(u"site.txt"_s)));
     fillUserList();
     setFirstUserMode(userRegisterIsEmpty());
-    setFixedSize(sizeHint());
     CenterForm(this);
     A1->setFocus();
 }
@@ -182,6 +182,9 @@ void LOGIN::setFirstUserMode(bool on)
     ConfirmaRotulo->setVisible(on);
     Confirma->setVisible(on);
     Confirma->clear();
+    // A fixed-size window, fitted to the rows it shows.
+    layout()->activate();
+    setFixedSize(sizeHint());
 }
 
 bool LOGIN::createFirstUserFromFields()
