@@ -3,14 +3,15 @@
 #include "datafiles.h"
 #include "guard.h"
 #include "messages.h"
+#include "money.h"
 #include "programfolder.h"
 #include "settings.h"
+#include "taxnumber.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
-#include <QRegularExpression>
 #include <QSet>
 
 using namespace Qt::StringLiterals;
@@ -18,40 +19,6 @@ using namespace Qt::StringLiterals;
 namespace velonix {
 
 namespace {
-
-// Money as the system stores it in text columns: "1234,5", "1.234,50", "0", "-3,00".
-bool parseMoneyText(const QString &text, qint64 *centavos)
-{
-    static const QRegularExpression pattern(
-        u"^(-?)(\\d{1,3}(?:\\.\\d{3})+|\\d+)(?:,(\\d{1,2}))?$"_s);
-    const QRegularExpressionMatch m = pattern.match(text.trimmed());
-    if (!m.hasMatch())
-        return false;
-    QString reais = m.captured(2);
-    reais.remove(u'.');
-    if (reais.size() > 15)
-        return false;
-    const qint64 cents = m.captured(3).leftJustified(2, u'0').toLongLong();
-    const qint64 value = reais.toLongLong() * 100 + cents;
-    *centavos = m.captured(1).isEmpty() ? value : -value;
-    return true;
-}
-
-// CPF and CNPJ by their length, as the registers keep them (digits only); anything
-// else is printed as stored.
-QString formatTaxNumber(const QVariant &v)
-{
-    const QString s = v.toString();
-    static const QRegularExpression digits(u"^\\d+$"_s);
-    if (!digits.match(s).hasMatch())
-        return s;
-    if (s.size() == 11)
-        return u"%1.%2.%3-%4"_s.arg(s.mid(0, 3), s.mid(3, 3), s.mid(6, 3), s.mid(9, 2));
-    if (s.size() == 14)
-        return u"%1.%2.%3/%4-%5"_s.arg(s.mid(0, 2), s.mid(2, 3), s.mid(5, 3), s.mid(8, 4),
-                                       s.mid(12, 2));
-    return s;
-}
 
 bool isInteger(const QVariant &v)
 {
@@ -82,11 +49,12 @@ void moneyToCentavos(const ReportDefinition &def, ReportTable &table)
             if (v.isNull() || isInteger(v))
                 continue;
             const QString text = v.toString();
-            qint64 centavos = 0;
+            const std::optional<Money> money
+                = v.typeId() == QMetaType::QString ? Money::parse(text) : std::nullopt;
             if (text.trimmed().isEmpty())
                 v = QVariant();
-            else if (v.typeId() == QMetaType::QString && parseMoneyText(text, &centavos))
-                v = centavos;
+            else if (money)
+                v = money->cents();
             else
                 throw ReportError(u"O valor \"%1\" do campo %2 (linha %3 de %4) não é um valor "
                                   "em reais; o relatório %5 não foi impresso."_s
@@ -304,7 +272,9 @@ ReportDocument ReportControl::layOut() const
     ReportContext context;
     for (const auto &[name, value] : m_parameters)
         context.setParameter(name, value);
-    context.formats.insert(u"cpfcnpj"_s, formatTaxNumber);
+    context.formats.insert(u"cpfcnpj"_s,
+                           [](const QVariant &v) { return formatTaxNumber(v.toString()); });
+    context.formatMoney = [](qint64 cents) { return Money::fromCents(cents).format(); };
     return layOutReport(def, table, context);
 }
 

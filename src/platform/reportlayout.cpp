@@ -268,6 +268,10 @@ private:
     int fieldIndex(const QString &field) const;
     qsizetype columnPos(const QString &field) const;
     QString formatCell(const QVariant &v, const QString &format, const QString &field) const;
+    QString money(qint64 centavos) const
+    {
+        return m_ctx.formatMoney ? m_ctx.formatMoney(centavos) : formatCentavos(centavos);
+    }
     QString formatField(int row, const QString &field) const;
     qint64 centavos(int row, int column, const QString &field) const;
     QString resolve(const ReportText &t, const Cursor &c) const;
@@ -376,7 +380,7 @@ QString Layout::formatCell(const QVariant &v, const QString &format, const QStri
             return QString();
         if (!isInteger(v))
             fail(u"o valor \"%1\" do campo %2 não está em centavos."_s.arg(v.toString(), field));
-        return formatCentavos(v.toLongLong());
+        return money(v.toLongLong());
     }
     if (format == u"date"_s) {
         const QDate d = dateOf(v);
@@ -609,7 +613,7 @@ void Layout::addTotals(Band band, const ReportTotals &t, const QVector<int> &row
             sum += centavos(r, m_columnIndex.at(i), s);
         // A shortened amount would read as another amount: it may reach to the left.
         addText(band, QRectF(m_columnX.at(i) + kPad, y, col.width - 2 * kPad, m_rowHeight),
-                formatCentavos(sum), Qt::AlignRight | Qt::AlignVCenter, m_bold, m_def.fontSize,
+                money(sum), Qt::AlignRight | Qt::AlignVCenter, m_bold, m_def.fontSize,
                 true, false);
     }
     m_y += totalsHeight(t);

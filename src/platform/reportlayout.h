@@ -33,6 +33,8 @@ struct ReportContext
     QDateTime printedAt = QDateTime::currentDateTime();
     // Cell formats a caller adds to "text", "money" and "date", by name.
     QHash<QString, std::function<QString(const QVariant &)>> formats;
+    // How an amount in centavos is written; formatCentavos when not given.
+    std::function<QString(qint64)> formatMoney;
 
     void setParameter(const QString &name, const QString &value);
 };
