@@ -12,7 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
-#include <QSet>
+#include <QHash>
 
 using namespace Qt::StringLiterals;
 
