@@ -70,6 +70,9 @@ signals:
     void rowActivated(int row);
     void rowDoubleClicked(int row);
 
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
 private:
     DataGridModel *m_model;
 };
