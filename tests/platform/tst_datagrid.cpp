@@ -63,6 +63,9 @@ void tst_DataGrid::rowsAndCurrentRow()
 
     grid.setCurrentRow(2);
     QCOMPARE(grid.currentRow(), 2);
+    // The record selector points at the current row only.
+    QVERIFY(!grid.dataModel()->headerData(2, Qt::Vertical).toString().isEmpty());
+    QCOMPARE(grid.dataModel()->headerData(0, Qt::Vertical).toString(), QString());
     grid.setCurrentCol(1);
     QCOMPARE(grid.currentCol(), 1);
     QCOMPARE(grid.currentRow(), 2);
