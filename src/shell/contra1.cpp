@@ -1,5 +1,7 @@
 #include "contra1.h"
 
+#include "fieldbehaviour.h"
+
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -155,6 +157,8 @@ CONTRA1::CONTRA1(QWidget *parent)
     layout->addWidget(List1, 1);
 
     setFixedSize(640, 480);
+    FieldBehaviour::installDialog(this);
+    CenterForm(this);
 }
 
 QWidget *createContra1(QWidget *parent) { return new CONTRA1(parent); }

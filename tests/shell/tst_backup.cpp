@@ -1,14 +1,21 @@
+#include "auto.h"
 #include "backup.h"
 #include "database.h"
 #include "datafiles.h"
+#include "messages.h"
 #include "testfolder.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -71,6 +78,30 @@ void addBranch(const QString &name)
     db.exec(u"INSERT INTO a3 (x1) VALUES (:n)"_s, { { u":n"_s, name } });
 }
 
+// What a label showed each time it was painted.
+class PaintedTexts : public QObject
+{
+public:
+    explicit PaintedTexts(QLabel *label)
+        : m_label(label)
+    {
+        label->installEventFilter(this);
+    }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_label && event->type() == QEvent::Paint
+            && (texts.isEmpty() || texts.last() != m_label->text()))
+            texts << m_label->text();
+        return false;
+    }
+
+private:
+    QLabel *m_label;
+};
+
 } // namespace
 
 class tst_Backup : public QObject
@@ -87,6 +118,10 @@ private slots:
     void anotherDaysBackupIsUntouched();
     void unreadableFileHalfwayKeepsEarlierBackup();
     void fileWhereTheFolderShouldBe();
+
+    void windowBacksUpAndCloses_data();
+    void windowBacksUpAndCloses();
+    void windowShowsFailureAndStays();
 
 private:
     QString backupPath(const QDate &day = kDay) const
@@ -129,6 +164,9 @@ void tst_Backup::init()
 void tst_Backup::cleanup()
 {
     QVERIFY2(leftovers().isEmpty(), qPrintable(leftovers().join(u", "_s)));
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows)
+        QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
     m_folder.reset();
 }
 
@@ -245,5 +283,72 @@ void tst_Backup::fileWhereTheFolderShouldBe()
     QCOMPARE(readFile(backupPath()), QByteArray("não sou uma pasta"));
 }
 
-QTEST_GUILESS_MAIN(tst_Backup)
+void tst_Backup::windowBacksUpAndCloses_data()
+{
+    QTest::addColumn<bool>("fromMenu");
+    QTest::newRow("button") << false;
+    QTest::newRow("menu item") << true;
+}
+
+void tst_Backup::windowBacksUpAndCloses()
+{
+    QFETCH(bool, fromMenu);
+    ScriptedMessages messages;
+    std::unique_ptr<QWidget> made(createAuto(nullptr));
+    auto *w = qobject_cast<AUTO *>(made.get());
+    QVERIFY(w);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QCOMPARE(w->windowTitle(), u"Backup Automático"_s);
+    QCOMPARE(w->Text1->text(), QDate::currentDate().toString(u"dd/MM/yyyy"_s));
+    QVERIFY(w->QTDE->text().isEmpty());
+
+    PaintedTexts painted(w->QTDE);
+    if (fromMenu)
+        w->menu->actions().first()->trigger();
+    else
+        QTest::mouseClick(w->Command16, Qt::LeftButton);
+
+    // The counter was on screen at every step, not only at the end.
+    QStringList oneByOne;
+    for (int i = 1; i <= m_expected.size(); ++i)
+        oneByOne << QString::number(i);
+    QCOMPARE(painted.texts.mid(painted.texts.indexOf(u"1"_s)), oneByOne);
+    QCOMPARE(w->QTDE->text(), QString::number(m_expected.size()));
+
+    QCOMPARE(messages.shown(),
+        QStringList { u"O backup foi realizado com sucesso.\n"
+                      "Foi criado uma sub-pasta com a data de hoje e salvo os bancos de "
+                      "dados, dentro desta pasta.\n"
+                      "Está é uma opção de backup, porém é importante que se faça uma "
+                      "cópia da pasta toda em um CD,\n"
+                      "para que não seja perdida nenhuma informação em caso de problemas "
+                      "com o computador."_s });
+    QVERIFY(!w->isVisible());
+    QStringList held = entries(backupPath(QDate::currentDate()));
+    held.sort();
+    QCOMPARE(held, m_expected);
+}
+
+void tst_Backup::windowShowsFailureAndStays()
+{
+    const QString inTheWay = backupPath(QDate::currentDate());
+    writeFile(inTheWay, "não sou uma pasta");
+    ScriptedMessages messages;
+    AUTO w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.Command16, Qt::LeftButton);
+
+    QCOMPARE(messages.shown().size(), 1);
+    QVERIFY2(messages.last().contains(backupFolderName(QDate::currentDate())),
+        qPrintable(messages.last()));
+    QVERIFY(w.isVisible());
+    QCOMPARE(readFile(inTheWay), QByteArray("não sou uma pasta"));
+
+    QTest::mouseClick(w.Command4, Qt::LeftButton);
+    QVERIFY(!w.isVisible());
+}
+
+QTEST_MAIN(tst_Backup)
 #include "tst_backup.moc"
