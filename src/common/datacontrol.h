@@ -1,0 +1,73 @@
+#pragma once
+
+#include "database.h"
+#include "datagrid.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVector>
+
+namespace velonix {
+
+
+// The data control a search grid is bound to: a data file, a query with its bound
+// values, and the rows it last read. refresh() opens the file, runs the query, fills
+// the grid and closes the file again, so nothing stays open between handlers. Only
+// the grid's columns and the key column are copied out of each row.
+class DataControl : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit DataControl(QObject *parent = nullptr);
+
+    // The data file by its system name ("B1.Mdb") and the password it is opened with.
+    void setDatabaseName(const QString &fileName, const QString &password = QString());
+    QString databaseName() const { return m_fileName; }
+    // The query; every value typed by the user is one of `params`.
+    void setRecordSource(const QString &sql, const Params &params = {});
+    QString recordSource() const { return m_sql; }
+    const Params &recordSourceParams() const { return m_params; }
+
+    // Binds the grid: `fields` are the query's columns it shows, under `captions`
+    // (the fields' names when none are given). `keyField` identifies a row (the
+    // bookmark); it need not be shown.
+    void bind(DataGrid *grid, const QStringList &fields, const QStringList &captions = {},
+              const QString &keyField = QString());
+    DataGrid *grid() const { return m_grid; }
+
+    // Runs the query anew and fills the grid. Throws DbError (file or query failure);
+    // the grid then keeps what it showed.
+    void refresh();
+
+    int recordCount() const { return int(m_keys.size()); }
+    // The grid's current row, -1 when there is none.
+    int currentRow() const;
+    // The current row's value of a copied column (a shown field or the key), matched
+    // without regard to letter case; empty when there is no current row.
+    QString value(const QString &field) const;
+    QString value(int row, const QString &field) const;
+    // The key of the current row; empty when there is none.
+    QString bookmark() const;
+    // Makes the row with this key current; false when no row has it.
+    bool setBookmark(const QString &key);
+
+signals:
+    void refreshed();
+
+private:
+    int fieldIndex(const QString &field) const;
+
+    QString m_fileName;
+    QString m_password;
+    QString m_sql;
+    Params m_params;
+    QPointer<DataGrid> m_grid;
+    QStringList m_fields;
+    QStringList m_captions;
+    QString m_keyField;
+    QVector<QString> m_keys;
+};
+
+} // namespace velonix

@@ -1,0 +1,593 @@
+#include "fieldbehaviour.h"
+
+#include "flexgrid.h"
+#include "money.h"
+#include "textfunctions.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace velonix {
+
+namespace {
+
+constexpr quint32 EnteredColour = 0xC0FFFF; // light yellow
+constexpr quint32 LeftColour = 0xFFFFFF;    // white
+
+// What a window has set on one of its fields. Lives as a child of the field, so it
+// goes with it.
+class FieldHooks : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool money = false;
+    bool autoComplete = false;
+    bool noSelect = false;
+    bool inExit = false;
+    QString lastText; // a money field's text before the edit being checked
+    std::function<void()> enter;
+    std::function<void()> exit;
+    std::function<void(int &)> key;
+};
+
+FieldHooks *findHooks(QWidget *field)
+{
+    if (!field)
+        return nullptr;
+    const QObjectList &children = field->children();
+    for (QObject *child : children) {
+        if (auto *hooks = dynamic_cast<FieldHooks *>(child))
+            return hooks;
+    }
+    return nullptr;
+}
+
+FieldHooks *hooksOf(QWidget *field)
+{
+    if (FieldHooks *hooks = findHooks(field))
+        return hooks;
+    return new FieldHooks(field);
+}
+
+bool isMultiLine(const QWidget *w)
+{
+    return qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QTextEdit *>(w);
+}
+
+// The field a widget belongs to: the combo box for its own line edit, else the text
+// box itself; nullptr for anything that is not a field.
+QWidget *fieldOf(QObject *object)
+{
+    auto *w = qobject_cast<QWidget *>(object);
+    if (!w)
+        return nullptr;
+    if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+        auto *combo = qobject_cast<QComboBox *>(edit->parentWidget());
+        if (combo && combo->lineEdit() == edit)
+            return combo;
+        return edit;
+    }
+    if (qobject_cast<QComboBox *>(w) || isMultiLine(w))
+        return w;
+    return nullptr;
+}
+
+QLineEdit *lineEditOf(QWidget *field)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(field))
+        return edit;
+    if (auto *combo = qobject_cast<QComboBox *>(field))
+        return combo->lineEdit();
+    return nullptr;
+}
+
+void setBackground(QWidget *field, const QColor &colour)
+{
+    QPalette p = field->palette();
+    p.setColor(QPalette::Base, colour);
+    field->setPalette(p);
+}
+
+void selectWholeText(QWidget *field)
+{
+    if (QLineEdit *edit = lineEditOf(field))
+        edit->selectAll();
+    else if (auto *plain = qobject_cast<QPlainTextEdit *>(field))
+        plain->selectAll();
+    else if (auto *rich = qobject_cast<QTextEdit *>(field))
+        rich->selectAll();
+}
+
+bool hasFocusWithin(QWidget *field)
+{
+    QWidget *focus = QApplication::focusWidget();
+    return focus && (focus == field || field->isAncestorOf(focus));
+}
+
+// A page of a tab widget (the tab widget keeps its pages in a stacked widget).
+QTabWidget *tabWidgetOfPage(QWidget *page)
+{
+    QWidget *stack = page->parentWidget();
+    if (!qobject_cast<QStackedWidget *>(stack))
+        return nullptr;
+    auto *tabs = qobject_cast<QTabWidget *>(stack->parentWidget());
+    return tabs && tabs->indexOf(page) >= 0 ? tabs : nullptr;
+}
+
+// Whether Tab may stop at w. A widget hidden only because its tab page is not in
+// front may: the pages that hold it are returned so the caller can bring them forward.
+bool isTabStop(QWidget *window, QWidget *w, QList<QWidget *> *pages)
+{
+    if (w == window || !window->isAncestorOf(w))
+        return false;
+    if (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy() || !w->isEnabled())
+        return false;
+    for (QWidget *a = w; a && a != window; a = a->parentWidget()) {
+        const bool hidden = a->isHidden() && a->testAttribute(Qt::WA_WState_ExplicitShowHide);
+        if (!hidden)
+            continue;
+        QTabWidget *tabs = tabWidgetOfPage(a);
+        if (!tabs || !tabs->isTabEnabled(tabs->indexOf(a)))
+            return false;
+        pages->prepend(a);
+    }
+    return true;
+}
+
+void moveFocus(QWidget *window, bool forward)
+{
+    if (!window)
+        return;
+    QWidget *start = QApplication::focusWidget();
+    if (!start || !window->isAncestorOf(start))
+        start = window->focusWidget();
+    if (!start || !window->isAncestorOf(start))
+        start = window;
+    QWidget *w = start;
+    for (;;) {
+        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == start)
+            return;
+        QList<QWidget *> pages;
+        if (isTabStop(window, w, &pages)) {
+            for (QWidget *page : std::as_const(pages))
+                tabWidgetOfPage(page)->setCurrentWidget(page);
+            w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
+}
+
+// Money fields: an edit the keys did not make (a paste, a drop, an undo) has to
+// keep to the key rule. The inserted run is read as an amount when it is one
+// ("1.234,50" comes in as "1234,50") and then passed through the key filter one
+// character at a time; if any character would be refused, the edit is undone.
+void checkMoneyEdit(QLineEdit *edit, FieldHooks *hooks, const QString &next)
+{
+    const QString prev = hooks->lastText;
+    qsizetype prefix = 0;
+    while (prefix < prev.size() && prefix < next.size() && prev[prefix] == next[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < prev.size() - prefix && suffix < next.size() - prefix
+           && prev[prev.size() - 1 - suffix] == next[next.size() - 1 - suffix])
+        ++suffix;
+    QString inserted = next.mid(prefix, next.size() - prefix - suffix);
+    if (inserted.isEmpty())
+        return;
+    if (inserted.contains(u'.')) {
+        if (const std::optional<Money> amount = Money::parse(inserted))
+            inserted = amount->plain();
+    }
+    const QString before = prev.left(prefix);
+    const QString after = prev.right(suffix);
+    QString accepted;
+    for (QChar c : std::as_const(inserted)) {
+        int key = c.unicode();
+        DecimalKeyFilter(before + accepted + after, key);
+        if (key == 0) {
+            edit->setText(prev);
+            edit->setCursorPosition(int(prefix));
+            return;
+        }
+        accepted += QChar(key);
+    }
+    if (accepted != next.mid(prefix, next.size() - prefix - suffix)) {
+        edit->setText(before + accepted + after);
+        edit->setCursorPosition(int(before.size() + accepted.size()));
+    }
+}
+
+// Dialog windows where Enter moves on and Esc closes nothing.
+class DialogKeys : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && watched == parent()) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_Escape)
+                return true;
+        }
+        if (event->type() == QEvent::ChildPolished) {
+            if (auto *button = qobject_cast<QPushButton *>(static_cast<QChildEvent *>(event)->child())) {
+                button->setAutoDefault(false);
+                button->setDefault(false);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+int keyCodeOf(const QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+    case Qt::Key_Delete:
+        return 0;
+    default:
+        break;
+    }
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return 0;
+    const QString text = event->text();
+    if (text.isEmpty() || !text[0].isPrint())
+        return 0;
+    return text[0].unicode();
+}
+
+QColor vbColor(quint32 bbggrr)
+{
+    return QColor(int(bbggrr & 0xFF), int((bbggrr >> 8) & 0xFF), int((bbggrr >> 16) & 0xFF));
+}
+
+void ComboAutoComplete(QComboBox *combo, int &key)
+{
+    if (!combo || key <= 0)
+        return;
+    QLineEdit *edit = combo->lineEdit();
+    const QString text = edit ? edit->text() : combo->currentText();
+    int caret = int(text.size());
+    if (edit)
+        caret = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+    const QString prefix = text.left(caret) + QChar(key);
+
+    int found = -1;
+    for (int i = 0; i < combo->count(); ++i) {
+        if (combo->itemText(i).startsWith(prefix, Qt::CaseInsensitive)) {
+            found = i;
+            break;
+        }
+    }
+    if (found < 0)
+        return;
+
+    const QString entry = combo->itemText(found);
+    combo->setCurrentIndex(found);
+    // A pick with the mouse raises activated; the completed entry counts as one.
+    emit combo->activated(found);
+    emit combo->textActivated(entry);
+    if (edit) {
+        edit->setText(entry);
+        edit->setCursorPosition(int(entry.size()));
+        edit->cursorBackward(true, int(entry.size() - prefix.size()));
+    }
+    key = 0;
+}
+
+void EnterToNextControl(QWidget *window, int &key)
+{
+    if (key != 13)
+        return;
+    key = 0;
+    if (!window)
+        return;
+    // After the current event, as a posted Tab would be.
+    QPointer<QWidget> target(window);
+    QMetaObject::invokeMethod(
+        window, [target] { moveFocus(target, true); }, Qt::QueuedConnection);
+}
+
+void focusNextControl(QWidget *window)
+{
+    moveFocus(window, true);
+}
+
+void CenterForm(QWidget *window)
+{
+    if (!window)
+        return;
+    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect whole = screen->geometry();
+    const QSize size = window->frameGeometry().size();
+    window->move(whole.x() + (whole.width() - size.width()) / 2,
+                 whole.y() + (whole.height() - size.height()) / 2);
+}
+
+void StripeGridRows(FlexGrid *grid, const QColor &colour)
+{
+    if (!grid)
+        return;
+    grid->setRedraw(false);
+    const int parity = grid->fixedRows() % 2;
+    const int lastRow = grid->rows() - 1;
+    for (int r = grid->fixedRows(); r <= lastRow; ++r) {
+        for (int c = grid->fixedCols(); c <= grid->cols() - 1; ++c) {
+            grid->setRow(r);
+            grid->setCol(c);
+            grid->setCellBackColor(r % 2 != parity ? colour : grid->backColor());
+        }
+    }
+    grid->setRedraw(true);
+}
+
+FieldBehaviour::FieldBehaviour(QWidget *window)
+    : QObject(window)
+    , m_window(window)
+{
+}
+
+FieldBehaviour *FieldBehaviour::install(QWidget *window)
+{
+    if (auto *existing = window->findChild<FieldBehaviour *>(QString(), Qt::FindDirectChildrenOnly))
+        return existing;
+    auto *behaviour = new FieldBehaviour(window);
+    behaviour->watchTree(window);
+    if (auto *dialog = qobject_cast<QDialog *>(window))
+        installDialog(dialog);
+    return behaviour;
+}
+
+void FieldBehaviour::installDialog(QDialog *dialog)
+{
+    const auto name = u"vx_dialogKeys"_s;
+    if (dialog->findChild<QObject *>(name, Qt::FindDirectChildrenOnly))
+        return;
+    const QList<QPushButton *> buttons = dialog->findChildren<QPushButton *>();
+    for (QPushButton *button : buttons) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    auto *keys = new DialogKeys(dialog);
+    keys->setObjectName(name);
+    dialog->installEventFilter(keys);
+}
+
+void FieldBehaviour::setMoneyField(QWidget *field)
+{
+    FieldHooks *hooks = hooksOf(field);
+    if (hooks->money)
+        return;
+    hooks->money = true;
+    QLineEdit *edit = lineEditOf(field);
+    if (!edit)
+        return;
+    hooks->lastText = edit->text();
+    QObject::connect(edit, &QLineEdit::textEdited, hooks,
+                     [edit, hooks](const QString &text) { checkMoneyEdit(edit, hooks, text); });
+    QObject::connect(edit, &QLineEdit::textChanged, hooks,
+                     [hooks](const QString &text) { hooks->lastText = text; });
+}
+
+void FieldBehaviour::setAutoComplete(QComboBox *combo)
+{
+    hooksOf(combo)->autoComplete = true;
+}
+
+void FieldBehaviour::setNoSelectOnEntry(QWidget *field)
+{
+    hooksOf(field)->noSelect = true;
+}
+
+void FieldBehaviour::onEnter(QWidget *field, std::function<void()> hook)
+{
+    hooksOf(field)->enter = std::move(hook);
+}
+
+void FieldBehaviour::onExit(QWidget *field, std::function<void()> hook)
+{
+    hooksOf(field)->exit = std::move(hook);
+}
+
+void FieldBehaviour::onKey(QWidget *field, std::function<void(int &)> hook)
+{
+    hooksOf(field)->key = std::move(hook);
+}
+
+void FieldBehaviour::commitFocusedField(QWidget *window)
+{
+    if (!window)
+        return;
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || (focus != window && !window->isAncestorOf(focus)))
+        focus = window->focusWidget();
+    QWidget *field = fieldOf(focus);
+    FieldHooks *hooks = findHooks(field);
+    if (!hooks || !hooks->exit || hooks->inExit)
+        return;
+    hooks->inExit = true;
+    hooks->exit();
+    hooks->inExit = false;
+}
+
+void FieldBehaviour::addField(QWidget *field)
+{
+    watch(field);
+}
+
+void FieldBehaviour::watchTree(QWidget *root)
+{
+    watch(root);
+    const QList<QWidget *> children = root->findChildren<QWidget *>();
+    for (QWidget *child : children)
+        watch(child);
+}
+
+void FieldBehaviour::watch(QWidget *widget)
+{
+    // Pop-ups (a combo box's list) are windows of their own.
+    if (!m_window || widget->window() != m_window->window())
+        return;
+    if (widget->property("vx_fieldBehaviour").toBool())
+        return;
+    widget->setProperty("vx_fieldBehaviour", true);
+    widget->installEventFilter(this);
+    if (auto *button = qobject_cast<QPushButton *>(widget)) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(widget))
+        plain->setTabChangesFocus(true);
+    if (auto *rich = qobject_cast<QTextEdit *>(widget))
+        rich->setTabChangesFocus(true);
+}
+
+void FieldBehaviour::enterField(QWidget *field, bool select)
+{
+    setBackground(field, vbColor(EnteredColour));
+    if (select) {
+        // After the event: the mouse press that gave the focus would undo it.
+        QPointer<QWidget> target(field);
+        QTimer::singleShot(0, field, [target] {
+            if (target && hasFocusWithin(target))
+                selectWholeText(target);
+        });
+    }
+    if (FieldHooks *hooks = findHooks(field); hooks && hooks->enter)
+        hooks->enter();
+}
+
+void FieldBehaviour::leaveField(QWidget *field)
+{
+    setBackground(field, vbColor(LeftColour));
+    FieldHooks *hooks = findHooks(field);
+    if (!hooks || !hooks->exit || hooks->inExit)
+        return;
+    hooks->inExit = true;
+    hooks->exit();
+    hooks->inExit = false;
+}
+
+bool FieldBehaviour::handleKey(QWidget *field, QKeyEvent *event)
+{
+    const int original = keyCodeOf(event);
+    if (original == 0)
+        return false;
+    int key = original;
+    FieldHooks *hooks = findHooks(field);
+    if (hooks && hooks->key)
+        hooks->key(key);
+
+    if (key != 0 && !isMultiLine(field)) {
+        auto *combo = qobject_cast<QComboBox *>(field);
+        if (hooks && hooks->money) {
+            EnterToNextControl(m_window, key);
+            if (QLineEdit *edit = lineEditOf(field))
+                DecimalKeyFilter(edit->text(), key);
+        } else {
+            if (combo && hooks && hooks->autoComplete)
+                ComboAutoComplete(combo, key);
+            EnterToNextControl(m_window, key);
+        }
+    }
+
+    if (key == original)
+        return false;
+    if (key != 0) {
+        if (QLineEdit *edit = lineEditOf(field))
+            edit->insert(QString(QChar(key)));
+    }
+    return true;
+}
+
+bool FieldBehaviour::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ChildPolished:
+        if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
+            watchTree(child);
+        break;
+    case QEvent::FocusIn: {
+        QWidget *field = fieldOf(watched);
+        // Coming back from another window or a pop-up is no new entry: the field
+        // never counted as left.
+        if (!field || field == m_current)
+            break;
+        m_current = field;
+        const FieldHooks *hooks = findHooks(field);
+        enterField(field, !(hooks && hooks->noSelect));
+        break;
+    }
+    case QEvent::FocusOut: {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        QWidget *field = fieldOf(watched);
+        if (!field || reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+            break;
+        // Focus moving between a combo box and its own line edit stays in the field.
+        if (fieldOf(QApplication::focusWidget()) == field)
+            break;
+        if (m_current == field)
+            m_current = nullptr;
+        leaveField(field);
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto *keyEvent = static_cast<QKeyEvent *>(event);
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget || widget != QApplication::focusWidget())
+            break;
+        const bool plainKey = !(keyEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (plainKey && (keyEvent->key() == Qt::Key_Tab || keyEvent->key() == Qt::Key_Backtab)) {
+            const bool back = keyEvent->key() == Qt::Key_Backtab
+                || (keyEvent->modifiers() & Qt::ShiftModifier);
+            moveFocus(m_window, !back);
+            return true;
+        }
+        if (QWidget *field = fieldOf(watched))
+            return handleKey(field, keyEvent);
+        auto *button = qobject_cast<QAbstractButton *>(widget);
+        const bool pushed = qobject_cast<QPushButton *>(widget) || qobject_cast<QToolButton *>(widget);
+        if (button && pushed
+            && (keyEvent->key() == Qt::Key_Return || keyEvent->key() == Qt::Key_Enter)) {
+            // The system's buttons are pressed by Enter when they have the focus.
+            button->click();
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace velonix

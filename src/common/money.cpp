@@ -1,0 +1,111 @@
+#include "money.h"
+
+#include <QList>
+
+#include <limits>
+
+namespace velonix {
+
+namespace {
+
+    bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+    // "1.234.567" with every group after the first exactly three digits, or plain digits.
+    bool wellGrouped(QStringView integer)
+    {
+        if (!integer.contains(u'.')) {
+            for (QChar c : integer) {
+                if (!isDigit(c))
+                    return false;
+            }
+            return true;
+        }
+        const QList<QStringView> groups = integer.split(u'.');
+        for (qsizetype i = 0; i < groups.size(); ++i) {
+            const QStringView group = groups[i];
+            const bool sizeOk
+                = i == 0 ? (group.size() >= 1 && group.size() <= 3) : group.size() == 3;
+            if (!sizeOk)
+                return false;
+            for (QChar c : group) {
+                if (!isDigit(c))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    // Adds one decimal digit to value, refusing what would exceed limit.
+    bool appendDigit(quint64 &value, int digit, quint64 limit)
+    {
+        if (value > (limit - quint64(digit)) / 10)
+            return false;
+        value = value * 10 + quint64(digit);
+        return true;
+    }
+
+    QString write(qint64 cents, bool grouped)
+    {
+        // The magnitude in unsigned arithmetic, so the most negative value has one too.
+        const quint64 magnitude = cents < 0 ? 0 - quint64(cents) : quint64(cents);
+        const QString integer = QString::number(magnitude / 100);
+        QString result;
+        if (cents < 0)
+            result += u'-';
+        if (grouped) {
+            const qsizetype lead = integer.size() % 3 == 0 ? 3 : integer.size() % 3;
+            result += QStringView(integer).left(lead);
+            for (qsizetype i = lead; i < integer.size(); i += 3) {
+                result += u'.';
+                result += QStringView(integer).mid(i, 3);
+            }
+        } else {
+            result += integer;
+        }
+        result += u',';
+        result += QString::number(magnitude % 100).rightJustified(2, u'0');
+        return result;
+    }
+
+} // namespace
+
+std::optional<Money> Money::parse(const QString &text)
+{
+    QStringView rest = QStringView(text).trimmed();
+    const bool negative = rest.startsWith(u'-');
+    if (negative)
+        rest = rest.mid(1);
+
+    const qsizetype comma = rest.indexOf(u',');
+    const QStringView integer = comma < 0 ? rest : rest.left(comma);
+    const QStringView decimals = comma < 0 ? QStringView() : rest.mid(comma + 1);
+    if (integer.isEmpty() && decimals.isEmpty())
+        return std::nullopt;
+    if (!wellGrouped(integer) || decimals.size() > 2)
+        return std::nullopt;
+    for (QChar c : decimals) {
+        if (!isDigit(c))
+            return std::nullopt;
+    }
+
+    // A negative amount may reach one centavo further than a positive one.
+    const quint64 limit = quint64(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0);
+    quint64 cents = 0;
+    for (QChar c : integer) {
+        if (isDigit(c) && !appendDigit(cents, c.digitValue(), limit))
+            return std::nullopt;
+    }
+    for (qsizetype i = 0; i < 2; ++i) {
+        const int digit = i < decimals.size() ? decimals[i].digitValue() : 0;
+        if (!appendDigit(cents, digit, limit))
+            return std::nullopt;
+    }
+    // Negated in unsigned arithmetic; the conversion back is exact for every value held.
+    return Money(static_cast<qint64>(negative ? 0 - cents : cents));
+}
+
+QString Money::format() const { return write(m_cents, true); }
+
+QString Money::plain() const { return write(m_cents, false); }
+
+} // namespace velonix

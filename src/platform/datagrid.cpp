@@ -1,0 +1,159 @@
+#include "datagrid.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+
+using namespace Qt::StringLiterals;
+
+namespace velonix {
+
+void DataGridModel::setColumns(const QStringList &captions)
+{
+    beginResetModel();
+    m_captions = captions;
+    m_rows.clear();
+    endResetModel();
+}
+
+void DataGridModel::setRows(QVector<QStringList> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+QString DataGridModel::text(int row, int col) const
+{
+    if (row < 0 || row >= m_rows.size() || col < 0)
+        return QString();
+    const QStringList &cells = m_rows[row];
+    return col < cells.size() ? cells[col] : QString();
+}
+
+int DataGridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int DataGridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_captions.size());
+}
+
+QVariant DataGridModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+        return QVariant();
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+        return text(index.row(), index.column());
+    return QVariant();
+}
+
+QVariant DataGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    if (orientation == Qt::Horizontal)
+        return section >= 0 && section < m_captions.size() ? QVariant(m_captions[section]) : QVariant();
+    // Record selectors carry no number, as the old grids showed them.
+    return section >= 0 && section < m_rows.size() ? QVariant(QString()) : QVariant();
+}
+
+Qt::ItemFlags DataGridModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+DataGrid::DataGrid(QWidget *parent)
+    : QTableView(parent)
+    , m_model(new DataGridModel(this))
+{
+    setModel(m_model);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    // Fixed heights: the view never measures rows, so large result sets stay quick.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setFixedWidth(16);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setHighlightSections(false);
+
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current, const QModelIndex &previous) {
+                if (current.row() != previous.row())
+                    emit currentRowChanged(current.row());
+                emit currentCellChanged(current.row(), current.column());
+            });
+    connect(this, &QAbstractItemView::activated, this,
+            [this](const QModelIndex &index) { emit rowActivated(index.row()); });
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex &index) { emit rowDoubleClicked(index.row()); });
+}
+
+void DataGrid::setColumns(const QStringList &captions)
+{
+    m_model->setColumns(captions);
+}
+
+void DataGrid::setRows(QVector<QStringList> rows)
+{
+    const int before = currentRow();
+    m_model->setRows(std::move(rows));
+    if (m_model->rowCount() > 0)
+        setCurrentRow(0);
+    else if (before >= 0)
+        emit currentRowChanged(-1);
+}
+
+int DataGrid::currentRow() const
+{
+    const QModelIndex index = currentIndex();
+    return index.isValid() ? index.row() : -1;
+}
+
+void DataGrid::setCurrentRow(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const int col = qMax(currentCol(), 0);
+    setCurrentIndex(m_model->index(row, qMin(col, qMax(m_model->columnCount() - 1, 0))));
+}
+
+int DataGrid::currentCol() const
+{
+    const QModelIndex index = currentIndex();
+    return index.isValid() ? index.column() : -1;
+}
+
+void DataGrid::setCurrentCol(int col)
+{
+    const int row = currentRow();
+    if (row < 0 || col < 0 || col >= m_model->columnCount())
+        return;
+    selectionModel()->setCurrentIndex(m_model->index(row, col), QItemSelectionModel::NoUpdate);
+}
+
+void DataGrid::addSelectedRow(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    selectionModel()->select(m_model->index(row, 0),
+                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+QList<int> DataGrid::selectedRows() const
+{
+    QList<int> rows;
+    const QModelIndexList indexes = selectionModel()->selectedRows();
+    for (const QModelIndex &index : indexes)
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+} // namespace velonix

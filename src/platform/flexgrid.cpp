@@ -1,0 +1,215 @@
+#include "flexgrid.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+
+namespace velonix {
+
+namespace {
+
+// Paints the fixed rows and columns as headers: button colour, never shown selected.
+class FixedCellDelegate : public QStyledItemDelegate
+{
+public:
+    FixedCellDelegate(FlexGrid *grid)
+        : QStyledItemDelegate(grid)
+        , m_grid(grid)
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (m_grid->isFixedCell(index.row(), index.column())) {
+            option->backgroundBrush = m_grid->palette().button();
+            option->palette.setColor(QPalette::Text, m_grid->palette().color(QPalette::ButtonText));
+            option->state &= ~QStyle::State_Selected;
+        }
+    }
+
+private:
+    FlexGrid *m_grid;
+};
+
+} // namespace
+
+FlexGrid::FlexGrid(QWidget *parent)
+    : QTableWidget(parent)
+{
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setWordWrap(false);
+    setItemDelegate(new FixedCellDelegate(this));
+    setBackColor(Qt::white);
+}
+
+void FlexGrid::setRows(int rows)
+{
+    setRowCount(qMax(rows, 0));
+    m_fixedRows = qMin(m_fixedRows, rowCount());
+}
+
+void FlexGrid::setCols(int cols)
+{
+    setColumnCount(qMax(cols, 0));
+    m_fixedCols = qMin(m_fixedCols, columnCount());
+}
+
+void FlexGrid::setFixedRows(int rows)
+{
+    m_fixedRows = qMax(rows, 0);
+    if (rowCount() < m_fixedRows)
+        setRowCount(m_fixedRows);
+    viewport()->update();
+}
+
+void FlexGrid::setFixedCols(int cols)
+{
+    m_fixedCols = qMax(cols, 0);
+    if (columnCount() < m_fixedCols)
+        setColumnCount(m_fixedCols);
+    viewport()->update();
+}
+
+QTableWidgetItem *FlexGrid::cell(int row, int col)
+{
+    if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount())
+        return nullptr;
+    QTableWidgetItem *it = item(row, col);
+    if (!it) {
+        it = new QTableWidgetItem;
+        it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        setItem(row, col, it);
+    }
+    return it;
+}
+
+QString FlexGrid::textMatrix(int row, int col) const
+{
+    const QTableWidgetItem *it = item(row, col);
+    return it ? it->text() : QString();
+}
+
+void FlexGrid::setTextMatrix(int row, int col, const QString &text)
+{
+    if (QTableWidgetItem *it = cell(row, col))
+        it->setText(text);
+}
+
+void FlexGrid::addRow(const QStringList &cells, int index)
+{
+    const int at = (index < 0 || index > rowCount()) ? rowCount() : index;
+    insertRow(at);
+    for (int c = 0; c < cells.size() && c < columnCount(); ++c)
+        setTextMatrix(at, c, cells[c]);
+}
+
+void FlexGrid::addItem(const QString &tabSeparated, int index)
+{
+    addRow(tabSeparated.split(u'\t'), index);
+}
+
+void FlexGrid::removeItem(int row)
+{
+    if (row >= 0 && row < rowCount())
+        removeRow(row);
+}
+
+void FlexGrid::clear()
+{
+    for (int r = 0; r < rowCount(); ++r) {
+        for (int c = 0; c < columnCount(); ++c)
+            delete takeItem(r, c);
+    }
+}
+
+int FlexGrid::row() const
+{
+    return currentRow();
+}
+
+int FlexGrid::col() const
+{
+    return currentColumn();
+}
+
+void FlexGrid::setRow(int row)
+{
+    const int c = col() >= 0 ? col() : qMin(m_fixedCols, columnCount() - 1);
+    setCurrentCell(row, c);
+}
+
+void FlexGrid::setCol(int col)
+{
+    const int r = row() >= 0 ? row() : qMin(m_fixedRows, rowCount() - 1);
+    setCurrentCell(r, col);
+}
+
+QString FlexGrid::text() const
+{
+    return textMatrix(row(), col());
+}
+
+void FlexGrid::setText(const QString &text)
+{
+    setTextMatrix(row(), col(), text);
+}
+
+QColor FlexGrid::cellBackColor() const
+{
+    return cellBackground(row(), col());
+}
+
+void FlexGrid::setCellBackColor(const QColor &colour)
+{
+    setCellBackground(row(), col(), colour);
+}
+
+QColor FlexGrid::cellBackground(int row, int col) const
+{
+    const QTableWidgetItem *it = item(row, col);
+    if (it && it->background().style() != Qt::NoBrush)
+        return it->background().color();
+    return backColor();
+}
+
+void FlexGrid::setCellBackground(int row, int col, const QColor &colour)
+{
+    if (QTableWidgetItem *it = cell(row, col))
+        it->setBackground(colour);
+}
+
+QColor FlexGrid::backColor() const
+{
+    return palette().color(QPalette::Base);
+}
+
+void FlexGrid::setBackColor(const QColor &colour)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Base, colour);
+    setPalette(p);
+}
+
+void FlexGrid::setRedraw(bool on)
+{
+    m_redraw = on;
+    setUpdatesEnabled(on);
+}
+
+void FlexGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTableWidget::mouseDoubleClickEvent(event);
+    emit dblClick();
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && index.row() >= m_fixedRows)
+        emit dataRowDoubleClicked(index.row());
+}
+
+} // namespace velonix

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QColor>
+#include <QStringList>
+#include <QTableWidget>
+
+namespace velonix {
+
+// The flex grid: a read-only table of text cells whose first rows and columns may be
+// fixed (painted like headers: the column titles of a list live in fixed row 0). It
+// has a current cell (row(), col()), which any row may be, the fixed ones included,
+// and cell colours. Rows and columns are counted with the fixed ones; the data rows
+// are fixedRows() .. rows() - 1. Qt's own headers are hidden.
+class FlexGrid : public QTableWidget
+{
+    Q_OBJECT
+
+public:
+    explicit FlexGrid(QWidget *parent = nullptr);
+
+    int rows() const { return rowCount(); }
+    void setRows(int rows);
+    int cols() const { return columnCount(); }
+    void setCols(int cols);
+    int fixedRows() const { return m_fixedRows; }
+    void setFixedRows(int rows);
+    int fixedCols() const { return m_fixedCols; }
+    void setFixedCols(int cols);
+
+    QString textMatrix(int row, int col) const;
+    void setTextMatrix(int row, int col, const QString &text);
+    // Appends a row (or inserts it before `index`) with the given cell texts.
+    void addRow(const QStringList &cells, int index = -1);
+    // The same with the cells separated by tabs.
+    void addItem(const QString &tabSeparated, int index = -1);
+    void removeItem(int row);
+    // Empties every cell's text and colour; rows and columns stay.
+    void clear();
+
+    // The current cell. setRow keeps the current column and setCol the current row.
+    int row() const;
+    int col() const;
+    void setRow(int row);
+    void setCol(int col);
+    // The text of the current cell.
+    QString text() const;
+    void setText(const QString &text);
+
+    // The background of the current cell, and of any cell.
+    QColor cellBackColor() const;
+    void setCellBackColor(const QColor &colour);
+    QColor cellBackground(int row, int col) const;
+    void setCellBackground(int row, int col, const QColor &colour);
+    // The grid's own background colour (that of data cells without a colour of their own).
+    QColor backColor() const;
+    void setBackColor(const QColor &colour);
+
+    int colWidth(int col) const { return columnWidth(col); }
+    void setColWidth(int col, int width) { setColumnWidth(col, width); }
+
+    // Redrawing off while a handler fills or paints many cells.
+    bool redraw() const { return m_redraw; }
+    void setRedraw(bool on);
+
+    bool isFixedCell(int row, int col) const { return row < m_fixedRows || col < m_fixedCols; }
+
+signals:
+    // A double-click anywhere on the grid, after the clicked cell became current.
+    void dblClick();
+    // A double-click on a data row (not a fixed one).
+    void dataRowDoubleClicked(int row);
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    QTableWidgetItem *cell(int row, int col);
+
+    int m_fixedRows = 0;
+    int m_fixedCols = 0;
+    bool m_redraw = true;
+};
+
+} // namespace velonix

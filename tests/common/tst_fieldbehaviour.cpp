@@ -1,0 +1,565 @@
+#include "fieldbehaviour.h"
+#include "flexgrid.h"
+#include "maskedbox.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace velonix;
+
+namespace {
+
+const QColor Entered = vbColor(0xC0FFFF);
+const QColor Left = vbColor(0xFFFFFF);
+const QColor Cyan = vbColor(0xFFFF00);
+
+// A window of one-line fields in tab order, shown and active, with the behaviour on.
+struct Form
+{
+    explicit Form(int fields = 3)
+    {
+        auto *layout = new QVBoxLayout(&window);
+        for (int i = 0; i < fields; ++i) {
+            auto *edit = new QLineEdit(&window);
+            edit->setObjectName(u"f%1"_s.arg(i));
+            layout->addWidget(edit);
+            edits << edit;
+        }
+    }
+    bool show()
+    {
+        FieldBehaviour::install(&window);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        return QTest::qWaitForWindowActive(&window);
+    }
+    QWidget window;
+    QList<QLineEdit *> edits;
+};
+
+QComboBox *namesCombo(QWidget *parent)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->addItems({ u"ANA PAULA"_s, u"ANTONIO"_s });
+    combo->setCurrentIndex(-1);
+    combo->setEditText(QString());
+    return combo;
+}
+
+} // namespace
+
+class tst_FieldBehaviour : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+
+    void keyCodes_data();
+    void keyCodes();
+    void colourHelper();
+
+    void comboAutoComplete_data();
+    void comboAutoComplete();
+    void autoCompleteListWhileTyping();
+
+    void enterMovesOnAndWraps();
+    void enterReachesFieldOnHiddenTabPage();
+    void tabFollowsTheSameOrder();
+
+    void entrySelectsAllAndColours();
+    void mouseEntryStillSelectsAll();
+    void exitRuleRunsOnLeaving();
+    void commitFocusedFieldKeepsFocus();
+
+    void multiLineTakesEnter();
+    void moneyFieldKeys_data();
+    void moneyFieldKeys();
+    void moneyFieldPaste_data();
+    void moneyFieldPaste();
+
+    void dialogKeepsEnterAndEscape();
+
+    void stripeGridRows_data();
+    void stripeGridRows();
+    void stripeGridWithoutDataRows();
+
+    void centerForm();
+};
+
+void tst_FieldBehaviour::keyCodes_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("code");
+
+    QTest::newRow("return") << int(Qt::Key_Return) << u"\r"_s << 0 << 13;
+    QTest::newRow("keypad enter") << int(Qt::Key_Enter) << u"\r"_s << int(Qt::KeypadModifier) << 13;
+    QTest::newRow("backspace") << int(Qt::Key_Backspace) << u"\b"_s << 0 << 8;
+    QTest::newRow("comma") << int(Qt::Key_Comma) << u","_s << 0 << 44;
+    QTest::newRow("dot") << int(Qt::Key_Period) << u"."_s << 0 << 46;
+    QTest::newRow("accented") << int(Qt::Key_Ccedilla) << u"ç"_s << 0 << int(u'ç');
+    QTest::newRow("tab") << int(Qt::Key_Tab) << u"\t"_s << 0 << 0;
+    QTest::newRow("arrow") << int(Qt::Key_Left) << QString() << 0 << 0;
+    QTest::newRow("shortcut") << int(Qt::Key_V) << u"\x16"_s << int(Qt::ControlModifier) << 0;
+}
+
+void tst_FieldBehaviour::keyCodes()
+{
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(int, modifiers);
+    QFETCH(int, code);
+    const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+    QCOMPARE(keyCodeOf(&event), code);
+}
+
+void tst_FieldBehaviour::colourHelper()
+{
+    QCOMPARE(vbColor(0xC0FFFF), QColor(0xFF, 0xFF, 0xC0));
+    QCOMPARE(vbColor(0xFFFF00), QColor(0x00, 0xFF, 0xFF));
+    QCOMPARE(vbColor(0x0000FF), QColor(0xFF, 0x00, 0x00));
+    QCOMPARE(vbColor(0xC0FFC0), QColor(0xC0, 0xFF, 0xC0));
+}
+
+void tst_FieldBehaviour::comboAutoComplete_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret"); // selected from here to the end
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<int>("keyAfter");
+    QTest::addColumn<int>("index");
+
+    QTest::newRow("a into empty") << QString() << 0 << int('a') << u"ANA PAULA"_s << u"NA PAULA"_s
+                                  << 0 << 0;
+    QTest::newRow("t after AN") << u"ANA PAULA"_s << 2 << int('t') << u"ANTONIO"_s << u"ONIO"_s
+                                << 0 << 1;
+    QTest::newRow("n after A, case of entry") << u"a"_s << 1 << int('n') << u"ANA PAULA"_s
+                                              << u"A PAULA"_s << 0 << 0;
+    QTest::newRow("x finds nothing") << QString() << 0 << int('x') << QString() << QString()
+                                     << int('x') << -1;
+    QTest::newRow("backspace never matches") << u"ANA PAULA"_s << 1 << 8 << u"ANA PAULA"_s
+                                             << u"NA PAULA"_s << 8 << -1;
+    QTest::newRow("enter never matches") << u"ANA PAULA"_s << 1 << 13 << u"ANA PAULA"_s
+                                         << u"NA PAULA"_s << 13 << -1;
+    QTest::newRow("no key") << u"AN"_s << 2 << 0 << u"AN"_s << QString() << 0 << -1;
+}
+
+void tst_FieldBehaviour::comboAutoComplete()
+{
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QFETCH(int, key);
+    QFETCH(QString, shown);
+    QFETCH(QString, selected);
+    QFETCH(int, keyAfter);
+    QFETCH(int, index);
+
+    QWidget window;
+    QComboBox *combo = namesCombo(&window);
+    combo->setEditText(text);
+    combo->lineEdit()->setCursorPosition(int(text.size()));
+    combo->lineEdit()->cursorBackward(true, int(text.size()) - caret);
+    QSignalSpy picked(combo, &QComboBox::activated);
+
+    ComboAutoComplete(combo, key);
+
+    QCOMPARE(key, keyAfter);
+    QCOMPARE(combo->currentText(), shown);
+    QCOMPARE(combo->lineEdit()->selectedText(), selected);
+    QCOMPARE(combo->currentIndex(), index);
+    QCOMPARE(picked.size(), index >= 0 ? 1 : 0);
+}
+
+void tst_FieldBehaviour::autoCompleteListWhileTyping()
+{
+    Form form(1);
+    QComboBox *combo = namesCombo(&form.window);
+    form.window.layout()->addWidget(combo);
+    FieldBehaviour::setAutoComplete(combo);
+    QVERIFY(form.show());
+
+    combo->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClicks(combo, u"ant"_s);
+    QCOMPARE(combo->currentText(), u"ANTONIO"_s);
+    QCOMPARE(combo->lineEdit()->selectedText(), u"ONIO"_s);
+
+    // Typing past the entries leaves the typed text alone.
+    QTest::keyClicks(combo, u"x"_s);
+    QCOMPARE(combo->currentText(), u"ANTx"_s);
+
+    // Enter still moves on after the completion step.
+    QTest::keyClick(combo, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::focusWidget(), form.edits[0]);
+}
+
+void tst_FieldBehaviour::enterMovesOnAndWraps()
+{
+    Form form;
+    QVERIFY(form.show());
+
+    int other = 'a';
+    EnterToNextControl(&form.window, other);
+    QCOMPARE(other, int('a'));
+
+    form.edits[1]->setFocus();
+    int enter = 13;
+    EnterToNextControl(&form.window, enter);
+    QCOMPARE(enter, 0);
+    // The move waits until the current event is over.
+    QCOMPARE(QApplication::focusWidget(), form.edits[1]);
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::focusWidget(), form.edits[2]);
+
+    // From the last field of the tab order on to the first, and the key is swallowed.
+    QTest::keyClicks(form.edits[2], u"x"_s);
+    QTest::keyClick(form.edits[2], Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::focusWidget(), form.edits[0]);
+    QCOMPARE(form.edits[2]->text(), u"x"_s);
+}
+
+void tst_FieldBehaviour::enterReachesFieldOnHiddenTabPage()
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *tabs = new QTabWidget(&window);
+    layout->addWidget(tabs);
+    auto *first = new QWidget;
+    auto *a = new QLineEdit(first);
+    auto *second = new QWidget;
+    auto *hidden = new QLineEdit(second);
+    hidden->hide(); // never shown: not a tab stop
+    auto *b = new QLineEdit(second);
+    new QVBoxLayout(first);
+    first->layout()->addWidget(a);
+    new QVBoxLayout(second);
+    second->layout()->addWidget(hidden);
+    second->layout()->addWidget(b);
+    tabs->addTab(first, u"01- Cadastro"_s);
+    tabs->addTab(second, u"02- Outros"_s);
+    tabs->tabBar()->setFocusPolicy(Qt::NoFocus);
+    FieldBehaviour::install(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    a->setFocus();
+    QTest::keyClick(a, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(tabs->currentIndex(), 1);
+    QCOMPARE(QApplication::focusWidget(), b);
+
+    // And back round to the first page.
+    QTest::keyClick(b, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(tabs->currentIndex(), 0);
+    QCOMPARE(QApplication::focusWidget(), a);
+}
+
+void tst_FieldBehaviour::tabFollowsTheSameOrder()
+{
+    Form form;
+    QVERIFY(form.show());
+    form.edits[2]->setFocus();
+    QTest::keyClick(form.edits[2], Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form.edits[0]);
+    QTest::keyClick(form.edits[0], Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), form.edits[2]);
+}
+
+void tst_FieldBehaviour::entrySelectsAllAndColours()
+{
+    Form form(1);
+    auto *date = new MaskEdBox(&form.window);
+    date->setMask(u"##/##/####"_s);
+    date->setValue(u"25122020"_s);
+    form.window.layout()->addWidget(date);
+    form.edits[0]->setText(u"Rua A"_s);
+    QVERIFY(form.show());
+
+    form.edits[0]->setFocus();
+    QCoreApplication::processEvents();
+    QCOMPARE(form.edits[0]->selectedText(), u"Rua A"_s);
+    QCOMPARE(form.edits[0]->palette().color(QPalette::Base), Entered);
+
+    QTest::keyClick(form.edits[0], Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    QCOMPARE(form.edits[0]->palette().color(QPalette::Base), Left);
+    QCOMPARE(date->palette().color(QPalette::Base), Entered);
+    QCOMPARE(date->selectedText(), u"25/12/2020"_s); // separators included
+}
+
+void tst_FieldBehaviour::mouseEntryStillSelectsAll()
+{
+    Form form(2);
+    form.edits[1]->setText(u"ANTONIO"_s);
+    QVERIFY(form.show());
+    form.edits[0]->setFocus();
+    QTest::mouseClick(form.edits[1], Qt::LeftButton, {}, QPoint(5, 5));
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::focusWidget(), form.edits[1]);
+    QCOMPARE(form.edits[1]->selectedText(), u"ANTONIO"_s);
+}
+
+void tst_FieldBehaviour::exitRuleRunsOnLeaving()
+{
+    Form form(2);
+    QStringList seen;
+    FieldBehaviour::onEnter(form.edits[0], [&] { seen << u"enter"_s; });
+    FieldBehaviour::onExit(form.edits[0], [&] {
+        // The colour is already white when the rule runs.
+        seen << u"exit "_s + form.edits[0]->palette().color(QPalette::Base).name();
+        form.edits[0]->setText(form.edits[0]->text().remove(u'\''));
+    });
+    QVERIFY(form.show());
+
+    form.edits[0]->setFocus();
+    QTest::keyClicks(form.edits[0], u"D'Avila"_s);
+    // Leaving by the mouse runs the rule as leaving by Enter does.
+    QTest::mouseClick(form.edits[1], Qt::LeftButton);
+    QCOMPARE(form.edits[0]->text(), u"DAvila"_s);
+    QCOMPARE(seen, QStringList({ u"enter"_s, u"exit #ffffff"_s }));
+}
+
+void tst_FieldBehaviour::commitFocusedFieldKeepsFocus()
+{
+    Form form(2);
+    int exits = 0;
+    FieldBehaviour::onExit(form.edits[1], [&] {
+        ++exits;
+        if (form.edits[1]->text().isEmpty())
+            form.edits[1]->setText(u"0,00"_s);
+    });
+    QVERIFY(form.show());
+    form.edits[1]->setFocus();
+
+    // A menu command does not take the focus; it commits the field first.
+    FieldBehaviour::commitFocusedField(&form.window);
+    QCOMPARE(exits, 1);
+    QCOMPARE(form.edits[1]->text(), u"0,00"_s);
+    QCOMPARE(QApplication::focusWidget(), form.edits[1]);
+    QCOMPARE(form.edits[1]->palette().color(QPalette::Base), Entered);
+
+    // Another field's rule is not run.
+    FieldBehaviour::onExit(form.edits[0], [] { QFAIL("the unfocused field's rule ran"); });
+    FieldBehaviour::commitFocusedField(&form.window);
+    QCOMPARE(exits, 2);
+}
+
+void tst_FieldBehaviour::multiLineTakesEnter()
+{
+    Form form(1);
+    auto *notes = new QPlainTextEdit(&form.window);
+    form.window.layout()->addWidget(notes);
+    QVERIFY(form.show());
+    notes->setFocus();
+    QTest::keyClicks(notes, u"linha 1"_s);
+    QTest::keyClick(notes, Qt::Key_Return);
+    QTest::keyClicks(notes, u"linha 2"_s);
+    QCoreApplication::processEvents();
+    QCOMPARE(notes->toPlainText(), u"linha 1\nlinha 2"_s);
+    QCOMPARE(QApplication::focusWidget(), notes);
+    QTest::keyClick(notes, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form.edits[0]);
+    QCOMPARE(notes->toPlainText(), u"linha 1\nlinha 2"_s);
+}
+
+void tst_FieldBehaviour::moneyFieldKeys_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("dot becomes comma") << u"12.5"_s << u"12,5"_s;
+    QTest::newRow("second comma dropped") << u"12,5,0"_s << u"12,50"_s;
+    QTest::newRow("dot after comma dropped") << u"1,2.3"_s << u"1,23"_s;
+    QTest::newRow("letters and signs dropped") << u"-1a2b"_s << u"12"_s;
+    QTest::newRow("any number of decimals") << u"0,125"_s << u"0,125"_s;
+}
+
+void tst_FieldBehaviour::moneyFieldKeys()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+
+    Form form(2);
+    auto *money = new MaskEdBox(&form.window);
+    money->setMaxLength(64);
+    money->setFormat(u"#,##0.00"_s);
+    form.window.layout()->addWidget(money);
+    FieldBehaviour::setMoneyField(money);
+    QVERIFY(form.show());
+
+    money->setFocus();
+    QTest::keyClicks(money, typed);
+    QCOMPARE(money->text(), text);
+    QTest::keyClick(money, Qt::Key_Backspace);
+    QCOMPARE(money->text(), text.chopped(1));
+
+    QTest::keyClick(money, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::focusWidget(), form.edits[0]);
+    QCOMPARE(money->value(), text.chopped(1));
+}
+
+void tst_FieldBehaviour::moneyFieldPaste_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("digits") << u"12"_s << u"34"_s << u"1234"_s;
+    QTest::newRow("second comma refused") << u"12,5"_s << u",3"_s << u"12,5"_s;
+    QTest::newRow("letters refused") << u"12"_s << u"R$ 5"_s << u"12"_s;
+    QTest::newRow("dot becomes comma") << u"12"_s << u".5"_s << u"12,5"_s;
+    QTest::newRow("written amount") << QString() << u"1.234,50"_s << u"1234,50"_s;
+    QTest::newRow("written amount after comma") << u"1,"_s << u"1.234,50"_s << u"1,"_s;
+}
+
+void tst_FieldBehaviour::moneyFieldPaste()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, after);
+
+    Form form(1);
+    FieldBehaviour::setMoneyField(form.edits[0]);
+    form.edits[0]->setText(before);
+    QVERIFY(form.show());
+    form.edits[0]->setFocus();
+    form.edits[0]->deselect();
+    form.edits[0]->end(false);
+    QApplication::clipboard()->setText(clipboard);
+    QTest::keySequence(form.edits[0], QKeySequence::Paste);
+    QCOMPARE(form.edits[0]->text(), after);
+}
+
+void tst_FieldBehaviour::dialogKeepsEnterAndEscape()
+{
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *field = new QLineEdit(&dialog);
+    auto *save = new QPushButton(u"Salvar"_s, &dialog);
+    layout->addWidget(field);
+    layout->addWidget(save);
+    save->setDefault(true);
+    int clicks = 0;
+    connect(save, &QPushButton::clicked, &dialog, [&] { ++clicks; });
+    FieldBehaviour::install(&dialog);
+    // A button added after the behaviour was installed is no default either.
+    auto *later = new QPushButton(u"Sair"_s, &dialog);
+    layout->addWidget(later);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QVERIFY(!save->isDefault() && !save->autoDefault());
+    QVERIFY(!later->autoDefault());
+
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(clicks, 0);
+    QCOMPARE(QApplication::focusWidget(), save);
+
+    QTest::keyClick(save, Qt::Key_Return);
+    QCOMPARE(clicks, 1);
+
+    QTest::keyClick(field, Qt::Key_Escape);
+    QVERIFY(dialog.isVisible());
+}
+
+void tst_FieldBehaviour::stripeGridRows_data()
+{
+    QTest::addColumn<int>("fixedRows");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QList<bool>>("coloured"); // per data row
+
+    QTest::newRow("one fixed, four data") << 1 << 5 << QList<bool>{ false, true, false, true };
+    QTest::newRow("two fixed, three data") << 2 << 5 << QList<bool>{ false, true, false };
+    QTest::newRow("no fixed row") << 0 << 3 << QList<bool>{ false, true, false };
+}
+
+void tst_FieldBehaviour::stripeGridRows()
+{
+    QFETCH(int, fixedRows);
+    QFETCH(int, rows);
+    QFETCH(QList<bool>, coloured);
+
+    FlexGrid grid;
+    grid.setCols(3);
+    grid.setRows(rows);
+    grid.setFixedRows(fixedRows);
+    grid.setFixedCols(1);
+    // A colour left over from an earlier fill is painted over.
+    grid.setCellBackground(fixedRows, 1, Qt::red);
+
+    StripeGridRows(&grid, Cyan);
+
+    for (int r = fixedRows; r < rows; ++r) {
+        for (int c = 1; c < 3; ++c) {
+            const QColor expected = coloured[r - fixedRows] ? Cyan : grid.backColor();
+            QCOMPARE(grid.cellBackground(r, c), expected);
+        }
+    }
+    // Fixed cells keep no colour of their own.
+    for (int r = 0; r < rows; ++r)
+        QVERIFY(!grid.item(r, 0) || grid.item(r, 0)->background().style() == Qt::NoBrush);
+    for (int r = 0; r < fixedRows; ++r) {
+        for (int c = 0; c < 3; ++c)
+            QVERIFY(!grid.item(r, c) || grid.item(r, c)->background().style() == Qt::NoBrush);
+    }
+    QCOMPARE(grid.row(), rows - 1);
+    QCOMPARE(grid.col(), 2);
+    QVERIFY(grid.redraw());
+}
+
+void tst_FieldBehaviour::stripeGridWithoutDataRows()
+{
+    FlexGrid grid;
+    grid.setCols(2);
+    grid.setRows(1);
+    grid.setFixedRows(1);
+    grid.setTextMatrix(0, 0, u"Nome"_s);
+    StripeGridRows(&grid, Cyan);
+    QCOMPARE(grid.row(), -1);
+    QVERIFY(!grid.item(0, 1));
+    QVERIFY(grid.redraw());
+}
+
+void tst_FieldBehaviour::centerForm()
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QWidget window;
+    window.resize(300, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    CenterForm(&window);
+    const QRect frame = window.frameGeometry();
+    QCOMPARE(frame.x(), screen.x() + (screen.width() - frame.width()) / 2);
+    QCOMPARE(frame.y(), screen.y() + (screen.height() - frame.height()) / 2);
+
+    window.resize(screen.width() + 200, screen.height() + 100);
+    CenterForm(&window);
+    QVERIFY(window.frameGeometry().x() < screen.x());
+    QVERIFY(window.frameGeometry().y() < screen.y());
+}
+
+QTEST_MAIN(tst_FieldBehaviour)
+#include "tst_fieldbehaviour.moc"
