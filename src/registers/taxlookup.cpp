@@ -10,22 +10,20 @@ namespace velonix {
 
 namespace {
 
-void openLookUpPage(QWidget *window, const QString &address, const QString &kind)
-{
-    if (!Shell::isWebAddress(address)) {
-        Messages::info(window,
-                       u"Endereço da página de consulta de %1 inválido: %2\n"
-                       u"Corrija o endereço nas configurações (velonix.ini)."_s
-                           .arg(kind, address));
-        return;
+    void openLookUpPage(QWidget *window, const QString &address, const QString &kind)
+    {
+        if (!Shell::isWebAddress(address)) {
+            Messages::info(window,
+                u"Endereço da página de consulta de %1 inválido: %2\n"
+                u"Corrija o endereço nas configurações (velonix.ini)."_s.arg(kind, address));
+            return;
+        }
+        Shell::openWebPage(address);
     }
-    Shell::openWebPage(address);
-}
 
 } // namespace
 
-void lookUpTaxNumber(QWidget *window, bool personChecked, bool companyChecked,
-                     bool courierWindow)
+void lookUpTaxNumber(QWidget *window, bool personChecked, bool companyChecked, bool courierWindow)
 {
     if (!Messages::question(window, u"Você está conectado a internet?"_s))
         return;

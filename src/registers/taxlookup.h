@@ -13,7 +13,6 @@ namespace velonix {
 // The page addresses are settings; one that is not an http or https address is
 // refused with a message naming it, since handing it to the shell could start any
 // program. Whether the browser actually opened is not checked.
-void lookUpTaxNumber(QWidget *window, bool personChecked, bool companyChecked,
-                     bool courierWindow);
+void lookUpTaxNumber(QWidget *window, bool personChecked, bool companyChecked, bool courierWindow);
 
 } // namespace velonix

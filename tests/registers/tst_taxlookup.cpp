@@ -56,7 +56,8 @@ void tst_TaxLookup::pagesOpened_data()
         << true << true << true << false << QStringList { kCnpjPage, kCpfPage };
     QTest::newRow("courier ignores the options")
         << true << false << true << true << QStringList { kCpfPage };
-    QTest::newRow("courier with no option") << true << false << false << true << QStringList { kCpfPage };
+    QTest::newRow("courier with no option")
+        << true << false << false << true << QStringList { kCpfPage };
 }
 
 void tst_TaxLookup::pagesOpened()
@@ -104,7 +105,7 @@ void tst_TaxLookup::unsafeAddressRefused()
     QCOMPARE(messages.shown().size(), 2);
     const QString refusal = messages.shown().at(1);
     QVERIFY2(refusal.startsWith(u"Endereço da página de consulta de CNPJ inválido: "_s + address),
-             qPrintable(refusal));
+        qPrintable(refusal));
 }
 
 void tst_TaxLookup::defaultAddressesAreWebPages()
