@@ -19,8 +19,8 @@ velonix::ModuleTable moduleTable()
 {
     using namespace velonix;
     ModuleTable t;
-    t[Module::Funcionarios] = { [](QWidget *parent) -> QWidget * { return new funci(parent); },
-                                true };
+    t[Module::Funcionarios]
+        = { [](QWidget *parent) -> QWidget * { return new funci(parent); }, true };
     // Registers (hourglass): Module::Clientes, Module::Fornecedores, Module::Courier.
     // Dispatch and billing: Module::Atendimento (hourglass), Module::Cobranca,
     // Module::Recibo (hourglass); ServiceTableKey (modal = false).

@@ -18,15 +18,15 @@ QStringList employeeNames();
 // repository, and the clear password exists only while a save or login runs.
 struct EmployeeRecord
 {
-    qint64 cd = 0;   // the counter the file assigns; 0 while the row is not stored
-    QString x1;      // NOME: the employee's name, which is also the login name
-    QString x2;      // TELEFONE, as the box shows it: "(##)####-####" with "_" in empty places
-    QString x3;      // ENDEREÇO
-    QString x4;      // DATA ADMISSÃO (free text)
-    QString x5;      // FUNÇÃO
-    QString x6;      // COMISSÃO (up to two digits)
-    QString x7;      // SALÁRIO (free text)
-    QString x9;      // CART. DE TRAB.
+    qint64 cd = 0; // the counter the file assigns; 0 while the row is not stored
+    QString x1; // NOME: the employee's name, which is also the login name
+    QString x2; // TELEFONE, as the box shows it: "(##)####-####" with "_" in empty places
+    QString x3; // ENDEREÇO
+    QString x4; // DATA ADMISSÃO (free text)
+    QString x5; // FUNÇÃO
+    QString x6; // COMISSÃO (up to two digits)
+    QString x7; // SALÁRIO (free text)
+    QString x9; // CART. DE TRAB.
 };
 
 // True while no user exists: the login window then asks for the first user.
@@ -48,10 +48,10 @@ struct EmployeeSaveResult
 {
     enum Outcome { Saved, PasswordRequired };
     Outcome outcome = Saved;
-    qint64 cd = 0;   // the row written (Saved only)
+    qint64 cd = 0; // the row written (Saved only)
 };
-EmployeeSaveResult saveEmployee(const EmployeeRecord &employee, const QString &password,
-                                const QVector<ModuleRight> &rights);
+EmployeeSaveResult saveEmployee(
+    const EmployeeRecord &employee, const QString &password, const QVector<ModuleRight> &rights);
 
 // The first user of an empty register, with every module granted. Refused (false,
 // nothing written) once any user exists, so it can never add an account behind

@@ -6,8 +6,8 @@
 #include "guard.h"
 #include "maskedbox.h"
 #include "messages.h"
-#include "passwordfield.h"
 #include "moduleright.h"
+#include "passwordfield.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -26,52 +26,52 @@ namespace velonix {
 
 namespace {
 
-const QColor kStripe = vbColor(0xFFFF00);
-const QString kHiddenPassword = u"******"_s;
-constexpr int kGrid1Cd = 3;
+    const QColor kStripe = vbColor(0xFFFF00);
+    const QString kHiddenPassword = u"******"_s;
+    constexpr int kGrid1Cd = 3;
 
-// "NOME", "SENHA", ... each followed by a row of dots up to a common width.
-QString dotted(const QString &label)
-{
-    return label + QString(qMax(3, 24 - int(label.size())), u'.');
-}
-
-QToolButton *pictureButton(QWidget *parent, const QString &name, const QString &what,
-                           QStyle::StandardPixmap picture)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setAccessibleName(what);
-    b->setIcon(parent->style()->standardIcon(picture));
-    b->setIconSize(QSize(32, 32));
-    b->setFixedSize(48, 48);
-    return b;
-}
-
-FlexGrid *grid(QWidget *parent, const QString &name, const QString &what,
-               const QStringList &captions)
-{
-    auto *g = new FlexGrid(parent);
-    g->setObjectName(name);
-    g->setAccessibleName(what);
-    g->setCols(int(captions.size()));
-    g->setRows(1);
-    g->setFixedRows(1);
-    g->setFixedCols(0);
-    for (int c = 0; c < captions.size(); ++c)
-        g->setTextMatrix(0, c, captions.at(c));
-    return g;
-}
-
-// Striping leaves the current cell on the last row; a list is read from its top.
-void showFromTop(FlexGrid *g)
-{
-    if (g->rows() > g->fixedRows()) {
-        g->setRow(g->fixedRows());
-        g->setCol(0);
+    // "NOME", "SENHA", ... each followed by a row of dots up to a common width.
+    QString dotted(const QString &label)
+    {
+        return label + QString(qMax(3, 24 - int(label.size())), u'.');
     }
-    g->scrollToTop();
-}
+
+    QToolButton *pictureButton(
+        QWidget *parent, const QString &name, const QString &what, QStyle::StandardPixmap picture)
+    {
+        auto *b = new QToolButton(parent);
+        b->setObjectName(name);
+        b->setAccessibleName(what);
+        b->setIcon(parent->style()->standardIcon(picture));
+        b->setIconSize(QSize(32, 32));
+        b->setFixedSize(48, 48);
+        return b;
+    }
+
+    FlexGrid *grid(
+        QWidget *parent, const QString &name, const QString &what, const QStringList &captions)
+    {
+        auto *g = new FlexGrid(parent);
+        g->setObjectName(name);
+        g->setAccessibleName(what);
+        g->setCols(int(captions.size()));
+        g->setRows(1);
+        g->setFixedRows(1);
+        g->setFixedCols(0);
+        for (int c = 0; c < captions.size(); ++c)
+            g->setTextMatrix(0, c, captions.at(c));
+        return g;
+    }
+
+    // Striping leaves the current cell on the last row; a list is read from its top.
+    void showFromTop(FlexGrid *g)
+    {
+        if (g->rows() > g->fixedRows()) {
+            g->setRow(g->fixedRows());
+            g->setCol(0);
+        }
+        g->scrollToTop();
+    }
 
 } // namespace
 
@@ -138,9 +138,15 @@ funci::funci(QWidget *parent)
     X2->setPromptChar(u'_');
     X2->setPromptInclude(true);
     const QList<std::pair<QString, QWidget *>> rows = {
-        { u"NOME"_s, X1 },          { u"SENHA"_s, x8 },  { u"ENDEREÇO"_s, x3 },
-        { u"DATA ADMISSÃO"_s, x4 }, { u"FUNÇÃO"_s, x5 }, { u"COMISSÃO"_s, x6 },
-        { u"SALÁRIO"_s, X7 },       { u"CART. DE TRAB."_s, X9 }, { u"TELEFONE"_s, X2 },
+        { u"NOME"_s, X1 },
+        { u"SENHA"_s, x8 },
+        { u"ENDEREÇO"_s, x3 },
+        { u"DATA ADMISSÃO"_s, x4 },
+        { u"FUNÇÃO"_s, x5 },
+        { u"COMISSÃO"_s, x6 },
+        { u"SALÁRIO"_s, X7 },
+        { u"CART. DE TRAB."_s, X9 },
+        { u"TELEFONE"_s, X2 },
     };
     QWidget *previous = nullptr;
     for (const auto &[label, field] : rows) {
@@ -164,8 +170,8 @@ funci::funci(QWidget *parent)
     Label2 = new QLabel(u"Para consultar de um duplo clique sobre o registro."_s, pesquisa);
     Label2->setObjectName(u"Label2"_s);
     searchLayout->addWidget(Label2);
-    Grid1 = grid(pesquisa, u"Grid1"_s, u"Pesquisa"_s,
-                 { u"Nome"_s, u"Senha"_s, u"Telefone"_s, u"Cd"_s });
+    Grid1 = grid(
+        pesquisa, u"Grid1"_s, u"Pesquisa"_s, { u"Nome"_s, u"Senha"_s, u"Telefone"_s, u"Cd"_s });
     Grid1->setColWidth(0, 200);
     Grid1->setColWidth(1, 70);
     Grid1->setColWidth(2, 120);

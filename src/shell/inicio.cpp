@@ -27,18 +27,18 @@ namespace velonix {
 
 namespace {
 
-QToolButton *pictureButton(QWidget *parent, const QString &name, const QString &toolTip,
-                           QStyle::StandardPixmap picture)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setToolTip(toolTip);
-    b->setAccessibleName(toolTip);
-    b->setIcon(parent->style()->standardIcon(picture));
-    b->setIconSize(QSize(32, 32));
-    b->setFixedSize(48, 48);
-    return b;
-}
+    QToolButton *pictureButton(QWidget *parent, const QString &name, const QString &toolTip,
+        QStyle::StandardPixmap picture)
+    {
+        auto *b = new QToolButton(parent);
+        b->setObjectName(name);
+        b->setToolTip(toolTip);
+        b->setAccessibleName(toolTip);
+        b->setIcon(parent->style()->standardIcon(picture));
+        b->setIconSize(QSize(32, 32));
+        b->setFixedSize(48, 48);
+        return b;
+    }
 
 } // namespace
 
@@ -56,16 +56,20 @@ inicio::inicio(ModuleTable modules, QWidget *parent)
     // The row of picture buttons, in groups: dispatch; registers; agenda; money; office.
     auto *row = new QHBoxLayout;
     row->setSpacing(2);
-    Command16 = pictureButton(central, u"Command16"_s, u"Atendimento"_s, QStyle::SP_MessageBoxInformation);
+    Command16 = pictureButton(
+        central, u"Command16"_s, u"Atendimento"_s, QStyle::SP_MessageBoxInformation);
     Command17 = pictureButton(central, u"Command17"_s, u"Motoqueiros"_s, QStyle::SP_ArrowRight);
     Command19 = pictureButton(central, u"Command19"_s, u"Clientes"_s, QStyle::SP_DirHomeIcon);
-    Command1 = pictureButton(central, u"Command1"_s, u"Funcionários"_s, QStyle::SP_FileDialogContentsView);
+    Command1 = pictureButton(
+        central, u"Command1"_s, u"Funcionários"_s, QStyle::SP_FileDialogContentsView);
     Command13 = pictureButton(central, u"Command13"_s, u"Fornecedores"_s, QStyle::SP_DriveNetIcon);
-    Command31 = pictureButton(central, u"Command31"_s, u"Agenda"_s, QStyle::SP_FileDialogDetailedView);
+    Command31
+        = pictureButton(central, u"Command31"_s, u"Agenda"_s, QStyle::SP_FileDialogDetailedView);
     Command8 = pictureButton(central, u"Command8"_s, u"Caixa"_s, QStyle::SP_DialogSaveButton);
     Command11 = pictureButton(central, u"Command11"_s, u"Contas a pagar"_s, QStyle::SP_ArrowUp);
     Command15 = pictureButton(central, u"Command15"_s, u"Contas a receber"_s, QStyle::SP_ArrowDown);
-    Command10 = pictureButton(central, u"Command10"_s, u"Cobrança"_s, QStyle::SP_FileDialogListView);
+    Command10
+        = pictureButton(central, u"Command10"_s, u"Cobrança"_s, QStyle::SP_FileDialogListView);
     Command9 = pictureButton(central, u"Command9"_s, u"Recibo"_s, QStyle::SP_FileIcon);
     Command14 = pictureButton(central, u"Command14"_s, u"Empresa"_s, QStyle::SP_ComputerIcon);
     Command2 = pictureButton(central, u"Command2"_s, u"Backup"_s, QStyle::SP_DriveHDIcon);
@@ -131,12 +135,18 @@ inicio::inicio(ModuleTable modules, QWidget *parent)
     Grid2->hide();
 
     const QList<std::pair<QToolButton *, QString>> checked = {
-        { Command16, Module::Atendimento },  { Command17, Module::Courier },
-        { Command19, Module::Clientes },     { Command1, Module::Funcionarios },
-        { Command13, Module::Fornecedores }, { Command31, Module::Agenda },
-        { Command8, Module::Caixa },         { Command11, Module::ContasPagar },
-        { Command15, Module::ContasReceber }, { Command10, Module::Cobranca },
-        { Command9, Module::Recibo },        { Command14, Module::Empresa },
+        { Command16, Module::Atendimento },
+        { Command17, Module::Courier },
+        { Command19, Module::Clientes },
+        { Command1, Module::Funcionarios },
+        { Command13, Module::Fornecedores },
+        { Command31, Module::Agenda },
+        { Command8, Module::Caixa },
+        { Command11, Module::ContasPagar },
+        { Command15, Module::ContasReceber },
+        { Command10, Module::Cobranca },
+        { Command9, Module::Recibo },
+        { Command14, Module::Empresa },
         { Command2, Module::Backup },
     };
     for (const auto &[button, module] : checked)
@@ -153,18 +163,14 @@ void inicio::buildMenu()
 {
     QMenuBar *bar = menuBar();
     auto item = [this](auto *owner, const QString &name, const QString &caption,
-                       std::function<void()> action) {
+                    std::function<void()> action) {
         QAction *a = owner->addAction(caption);
         a->setObjectName(name);
         connect(a, &QAction::triggered, this, std::move(action));
         return a;
     };
-    auto checked = [this](const QString &module) {
-        return [this, module] { openModule(module); };
-    };
-    auto unchecked = [this](const QString &key) {
-        return [this, key] { openUnchecked(key); };
-    };
+    auto checked = [this](const QString &module) { return [this, module] { openModule(module); }; };
+    auto unchecked = [this](const QString &key) { return [this, key] { openUnchecked(key); }; };
     auto menu = [bar](const QString &name, const QString &caption, int blanks) {
         QMenu *m = bar->addMenu(caption + QString(blanks, u' '));
         m->setObjectName(name);
@@ -238,10 +244,7 @@ void inicio::openModule(const QString &module)
     open(m_modules.value(module));
 }
 
-void inicio::openUnchecked(const QString &key)
-{
-    open(m_modules.value(key));
-}
+void inicio::openUnchecked(const QString &key) { open(m_modules.value(key)); }
 
 void inicio::open(const ModuleEntry &entry)
 {

@@ -44,27 +44,27 @@ public:
     // The path the help button starts.
     static QString helpViewerPath();
 
-    QLineEdit *NOME;      // hidden: the logged-in user's name
-    QLabel *nome2;        // the company name
-    FlexGrid *Grid2;      // hidden: the modules the user may open ("Módulo", "Acesso")
-    QLabel *Picture1;     // the picture under the company name
+    QLineEdit *NOME; // hidden: the logged-in user's name
+    QLabel *nome2; // the company name
+    FlexGrid *Grid2; // hidden: the modules the user may open ("Módulo", "Acesso")
+    QLabel *Picture1; // the picture under the company name
 
-    QToolButton *Command16;   // Atendimento
-    QToolButton *Command17;   // Motoqueiros (the courier register)
-    QToolButton *Command19;   // Clientes
-    QToolButton *Command1;    // Funcionários
-    QToolButton *Command13;   // Fornecedores
-    QToolButton *Command31;   // Agenda
-    QToolButton *Command8;    // Caixa
-    QToolButton *Command11;   // Contas a pagar
-    QToolButton *Command15;   // Contas a receber
-    QToolButton *Command10;   // Cobrança
-    QToolButton *Command9;    // Recibo
-    QToolButton *Command14;   // Empresa
-    QToolButton *Command2;    // Backup
-    QToolButton *Command3;    // Saída
-    QToolButton *Command5;    // the help viewer
-    QToolButton *Command4;    // hidden, no action ("Senhas")
+    QToolButton *Command16; // Atendimento
+    QToolButton *Command17; // Motoqueiros (the courier register)
+    QToolButton *Command19; // Clientes
+    QToolButton *Command1; // Funcionários
+    QToolButton *Command13; // Fornecedores
+    QToolButton *Command31; // Agenda
+    QToolButton *Command8; // Caixa
+    QToolButton *Command11; // Contas a pagar
+    QToolButton *Command15; // Contas a receber
+    QToolButton *Command10; // Cobrança
+    QToolButton *Command9; // Recibo
+    QToolButton *Command14; // Empresa
+    QToolButton *Command2; // Backup
+    QToolButton *Command3; // Saída
+    QToolButton *Command5; // the help viewer
+    QToolButton *Command4; // hidden, no action ("Senhas")
 
 protected:
     void closeEvent(QCloseEvent *event) override;

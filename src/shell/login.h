@@ -39,17 +39,17 @@ public:
     // Image4: the online-support page, after asking.
     void openSupport();
 
-    QFrame *Image1;           // the window's background picture
-    QLabel *CC88_0;           // "Usuário:"
-    QLabel *CC88_1;           // "Senha:"
-    QComboBox *A1;            // the user name, typed or picked from every user
-    QLineEdit *A2;            // the password, shown as "*"
-    QLabel *Aviso;            // first start only: what to type
-    QLabel *ConfirmaRotulo;   // first start only: "Confirme a senha:"
-    QLineEdit *Confirma;      // first start only: the password once more
-    QPushButton *Command7;    // "Logar"
-    QToolButton *Image4;      // the online-support picture
-    QLabel *Label3;           // " Suporte"
+    QFrame *Image1; // the window's background picture
+    QLabel *CC88_0; // "Usuário:"
+    QLabel *CC88_1; // "Senha:"
+    QComboBox *A1; // the user name, typed or picked from every user
+    QLineEdit *A2; // the password, shown as "*"
+    QLabel *Aviso; // first start only: what to type
+    QLabel *ConfirmaRotulo; // first start only: "Confirme a senha:"
+    QLineEdit *Confirma; // first start only: the password once more
+    QPushButton *Command7; // "Logar"
+    QToolButton *Image4; // the online-support picture
+    QLabel *Label3; // " Suporte"
 
 private:
     void load();

@@ -10,11 +10,21 @@ namespace velonix {
 const QStringList &rightsListModules()
 {
     static const QStringList lines = {
-        Module::Atendimento, Module::Separator,     Module::Clientes,
-        Module::Courier,     Module::Funcionarios,  Module::Fornecedores,
-        Module::Separator,   Module::Caixa,         Module::ContasPagar,
-        Module::ContasReceber, Module::Recibo,      Module::Cobranca,
-        Module::Separator,   Module::Agenda,        Module::Empresa,
+        Module::Atendimento,
+        Module::Separator,
+        Module::Clientes,
+        Module::Courier,
+        Module::Funcionarios,
+        Module::Fornecedores,
+        Module::Separator,
+        Module::Caixa,
+        Module::ContasPagar,
+        Module::ContasReceber,
+        Module::Recibo,
+        Module::Cobranca,
+        Module::Separator,
+        Module::Agenda,
+        Module::Empresa,
         Module::Backup,
     };
     return lines;
@@ -59,7 +69,7 @@ QVector<ModuleRight> userRights(qint64 cd)
 {
     Database db(u"a5us.Mdb"_s, databasePassword(DbPassword::Rights));
     const RecordSet rs = db.query(u"SELECT a4, a5 FROM a1 WHERE a1 = :cd ORDER BY rowid"_s,
-                                  { { u":cd"_s, QString::number(cd) } });
+        { { u":cd"_s, QString::number(cd) } });
     QVector<ModuleRight> rights;
     for (const auto &row : rs.rows())
         rights.append({ row.at(0).toString(), row.at(1).toString() });

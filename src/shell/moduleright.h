@@ -11,21 +11,21 @@ namespace velonix {
 // included ("Courier (entregador)" is the courier register's module, whatever its
 // button or menu item reads).
 namespace Module {
-inline const QString Atendimento = QStringLiteral("Atendimento");
-inline const QString Clientes = QStringLiteral("Clientes");
-inline const QString Courier = QStringLiteral("Courier (entregador)");
-inline const QString Funcionarios = QStringLiteral("Funcionários");
-inline const QString Fornecedores = QStringLiteral("Fornecedores");
-inline const QString Caixa = QStringLiteral("Caixa");
-inline const QString ContasPagar = QStringLiteral("Contas a pagar");
-inline const QString ContasReceber = QStringLiteral("Contas a receber");
-inline const QString Recibo = QStringLiteral("Recibo");
-inline const QString Cobranca = QStringLiteral("Cobrança");
-inline const QString Agenda = QStringLiteral("Agenda");
-inline const QString Empresa = QStringLiteral("Empresa");
-inline const QString Backup = QStringLiteral("Backup");
-// The separator line of the rights list: stored like a module, matches none.
-inline const QString Separator = QStringLiteral("  ");
+    inline const QString Atendimento = QStringLiteral("Atendimento");
+    inline const QString Clientes = QStringLiteral("Clientes");
+    inline const QString Courier = QStringLiteral("Courier (entregador)");
+    inline const QString Funcionarios = QStringLiteral("Funcionários");
+    inline const QString Fornecedores = QStringLiteral("Fornecedores");
+    inline const QString Caixa = QStringLiteral("Caixa");
+    inline const QString ContasPagar = QStringLiteral("Contas a pagar");
+    inline const QString ContasReceber = QStringLiteral("Contas a receber");
+    inline const QString Recibo = QStringLiteral("Recibo");
+    inline const QString Cobranca = QStringLiteral("Cobrança");
+    inline const QString Agenda = QStringLiteral("Agenda");
+    inline const QString Empresa = QStringLiteral("Empresa");
+    inline const QString Backup = QStringLiteral("Backup");
+    // The separator line of the rights list: stored like a module, matches none.
+    inline const QString Separator = QStringLiteral("  ");
 } // namespace Module
 
 inline const QString AccessYes = QStringLiteral("Sim");

@@ -10,8 +10,7 @@
 namespace shelltest {
 
 // Adds a user with the given modules granted ("Sim"), everything else "Não".
-inline qint64 addUser(const QString &name, const QString &password,
-                      const QStringList &granted = {})
+inline qint64 addUser(const QString &name, const QString &password, const QStringList &granted = {})
 {
     QVector<velonix::ModuleRight> rights = velonix::newUserRights();
     for (velonix::ModuleRight &r : rights) {

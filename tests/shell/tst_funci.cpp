@@ -40,7 +40,7 @@ private slots:
         m_folder.reset();
         QCOMPARE(overrideCursorDepth(), 0);
         QVERIFY2(shelltest::visibleWindows().isEmpty(),
-                 qPrintable(shelltest::visibleWindows().join(u", "_s)));
+            qPrintable(shelltest::visibleWindows().join(u", "_s)));
     }
 
     void opens();
@@ -82,8 +82,7 @@ void tst_Funci::doubleClick(funci &w, FlexGrid *grid, int row, int col)
     QTableWidgetItem *item = grid->item(row, col);
     QVERIFY(item);
     grid->scrollToItem(item);
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},
-                       grid->visualItemRect(item).center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(item).center());
 }
 
 void tst_Funci::type(QWidget *field, const QString &text)
@@ -98,7 +97,7 @@ RecordSet tst_Funci::rightsOf(qint64 cd)
 {
     Database db(u"a5us.Mdb"_s, databasePassword(DbPassword::Rights));
     return db.query(u"SELECT a2, a4, a5 FROM a1 WHERE a1 = :cd ORDER BY rowid"_s,
-                    { { u":cd"_s, QString::number(cd) } });
+        { { u":cd"_s, QString::number(cd) } });
 }
 
 QString tst_Funci::hashOf(qint64 cd)
@@ -120,8 +119,8 @@ void tst_Funci::opens()
     QCOMPARE(rightsColumn(w.Grid2, 1), QStringList(16, u"Não"_s));
     QCOMPARE(rightsColumn(w.Grid1, 0), (QStringList { u"ANA"_s, u"BRUNO"_s }));
     QCOMPARE(rightsColumn(w.Grid1, 1), QStringList(2, u"******"_s));
-    QCOMPARE(rightsColumn(w.Grid1, 3),
-             (QStringList { QString::number(ana), QString::number(bruno) }));
+    QCOMPARE(
+        rightsColumn(w.Grid1, 3), (QStringList { QString::number(ana), QString::number(bruno) }));
     QCOMPARE(w.Grid1->textMatrix(0, 1), u"Senha"_s);
     w.close();
 }
@@ -166,8 +165,8 @@ void tst_Funci::newEmployeeGetsSixteenRows()
         QFile f(it.next());
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
-        QVERIFY2(!bytes.contains("Sol e Lua") && !bytes.contains("sol e lua"),
-                 qPrintable(f.fileName()));
+        QVERIFY2(
+            !bytes.contains("Sol e Lua") && !bytes.contains("sol e lua"), qPrintable(f.fileName()));
     }
     w.close();
 }
@@ -176,16 +175,16 @@ void tst_Funci::toggling()
 {
     funci w;
     QVERIFY(shelltest::activate(&w));
-    doubleClick(w, w.Grid2, 0, 1);   // the header row
+    doubleClick(w, w.Grid2, 0, 1); // the header row
     QCOMPARE(w.Grid2->textMatrix(0, 1), u"Acesso"_s);
-    doubleClick(w, w.Grid2, 3, 1);   // Clientes
+    doubleClick(w, w.Grid2, 3, 1); // Clientes
     QCOMPARE(w.Grid2->textMatrix(3, 1), u"Sim"_s);
-    doubleClick(w, w.Grid2, 3, 0);   // a click on the module cell toggles the row too
+    doubleClick(w, w.Grid2, 3, 0); // a click on the module cell toggles the row too
     QCOMPARE(w.Grid2->textMatrix(3, 1), u"Não"_s);
     QCOMPARE(w.Grid2->textMatrix(3, 0), u"Clientes"_s);
     doubleClick(w, w.Grid2, 3, 1);
-    doubleClick(w, w.Grid2, 2, 1);   // a separator line toggles like the others
-    doubleClick(w, w.Grid2, 16, 1);  // Backup
+    doubleClick(w, w.Grid2, 2, 1); // a separator line toggles like the others
+    doubleClick(w, w.Grid2, 16, 1); // Backup
     QCOMPARE(rightsColumn(w.Grid2, 1).count(u"Sim"_s), 3);
 
     w.SSTab1->setCurrentIndex(0);
@@ -295,7 +294,7 @@ void tst_Funci::nameInOtherCapitalsSavesIntoThatRow()
     funci w;
     QVERIFY(shelltest::activate(&w));
     type(w.X1, u"JOSÉ"_s);
-    doubleClick(w, w.Grid2, 8, 1);   // Caixa
+    doubleClick(w, w.Grid2, 8, 1); // Caixa
     QTest::mouseClick(w.Command16, Qt::LeftButton);
     QCOMPARE(m_messages->last(), u"Operação realizada com sucesso."_s);
     QCOMPARE(employeeNames(), QStringList { u"JOSÉ"_s });
@@ -329,7 +328,7 @@ void tst_Funci::sharedPasswordKeepsOwnRights()
     QVERIFY(shelltest::activate(&w));
     type(w.X1, u"ANA"_s);
     type(w.x8, u"mesma"_s);
-    doubleClick(w, w.Grid2, 3, 1);   // Clientes
+    doubleClick(w, w.Grid2, 3, 1); // Clientes
     QTest::mouseClick(w.Command16, Qt::LeftButton);
 
     QTest::mouseClick(w.Command4, Qt::LeftButton);
@@ -339,7 +338,7 @@ void tst_Funci::sharedPasswordKeepsOwnRights()
     w.SSTab1->setCurrentIndex(0);
     type(w.X1, u"BRUNO"_s);
     type(w.x8, u"mesma"_s);
-    doubleClick(w, w.Grid2, 8, 1);   // Caixa
+    doubleClick(w, w.Grid2, 8, 1); // Caixa
     QTest::mouseClick(w.Command16, Qt::LeftButton);
 
     QCOMPARE(checkLogin(u"ANA"_s, u"mesma"_s)->modules, QStringList { u"Clientes"_s });

@@ -44,7 +44,7 @@ private slots:
         m_folder.reset();
         QCOMPARE(overrideCursorDepth(), 0);
         QVERIFY2(shelltest::visibleWindows().isEmpty(),
-                 qPrintable(shelltest::visibleWindows().join(u", "_s)));
+            qPrintable(shelltest::visibleWindows().join(u", "_s)));
     }
 
     void entries_data();
@@ -79,11 +79,10 @@ private:
 ModuleTable tst_Inicio::recordingTable()
 {
     ModuleTable t;
-    const QStringList keys = { Module::Atendimento, Module::Courier,  Module::Clientes,
-                               Module::Funcionarios, Module::Fornecedores, Module::Agenda,
-                               Module::Caixa,       Module::ContasPagar, Module::ContasReceber,
-                               Module::Cobranca,    Module::Recibo,   Module::Empresa,
-                               Module::Backup,      ContractKey,      ServiceTableKey };
+    const QStringList keys = { Module::Atendimento, Module::Courier, Module::Clientes,
+        Module::Funcionarios, Module::Fornecedores, Module::Agenda, Module::Caixa,
+        Module::ContasPagar, Module::ContasReceber, Module::Cobranca, Module::Recibo,
+        Module::Empresa, Module::Backup, ContractKey, ServiceTableKey };
     for (const QString &key : keys) {
         const bool hourglass = key == Module::Clientes || key == Module::Atendimento;
         const bool modal = key != ServiceTableKey;
@@ -94,7 +93,7 @@ ModuleTable tst_Inicio::recordingTable()
                       m_windows << w;
                       return w;
                   },
-                   hourglass, modal };
+            hourglass, modal };
     }
     return t;
 }
@@ -190,8 +189,7 @@ void tst_Inicio::rightsMatchExactly_data()
     QTest::newRow("exact") << u"Clientes"_s << u"Command19"_s << true;
     QTest::newRow("small letters") << u"clientes"_s << u"Command19"_s << false;
     QTest::newRow("trailing blank") << u"Clientes "_s << u"Command19"_s << false;
-    QTest::newRow("courier by module name") << u"Courier (entregador)"_s << u"Command17"_s
-                                            << true;
+    QTest::newRow("courier by module name") << u"Courier (entregador)"_s << u"Command17"_s << true;
     QTest::newRow("courier by tool tip") << u"Motoqueiros"_s << u"Command17"_s << false;
     QTest::newRow("courier by menu caption")
         << u"01-Courier (entregador/motoqueiro)"_s << u"asdwer"_s << false;
@@ -216,9 +214,9 @@ void tst_Inicio::headerOnlyOpensNothing()
     inicio menu(recordingTable());
     menu.setUser(u"ANA"_s, {});
     QCOMPARE(menu.Grid2->rows(), 1);
-    for (const char *entry : { "Command16", "Command17", "Command19", "Command1", "Command13",
-                               "Command31", "Command8", "Command11", "Command15", "Command10",
-                               "Command9", "Command14", "Command2" })
+    for (const char *entry :
+        { "Command16", "Command17", "Command19", "Command1", "Command13", "Command31", "Command8",
+            "Command11", "Command15", "Command10", "Command9", "Command14", "Command2" })
         trigger(menu, QString::fromLatin1(entry));
     QVERIFY(m_opened.isEmpty());
     QVERIFY(m_messages->shown().isEmpty());
@@ -229,12 +227,12 @@ void tst_Inicio::missingEntryDoesNothing()
     // Only "Funcionários" has a window; the other rights open nothing, silently.
     ModuleTable t;
     t[Module::Funcionarios] = { [this](QWidget *parent) -> QWidget * {
-                                    m_opened << Module::Funcionarios;
-                                    auto *w = new QWidget(parent);
-                                    m_windows << w;
-                                    return w;
-                                },
-                                true };
+                                   m_opened << Module::Funcionarios;
+                                   auto *w = new QWidget(parent);
+                                   m_windows << w;
+                                   return w;
+                               },
+        true };
     inicio menu(t);
     menu.setUser(u"ANA"_s, grantedModules(firstUserRights()));
     trigger(menu, u"Command19"_s);
@@ -285,7 +283,7 @@ void tst_Inicio::dialogIsShownWithExec()
                               });
                               return d;
                           },
-                           true };
+        true };
     inicio menu(t);
     menu.setUser(u"ANA"_s, { Module::Empresa });
     trigger(menu, u"Command14"_s);
@@ -301,7 +299,7 @@ void tst_Inicio::failingWindowRestoresTheHourglass()
     t[Module::Atendimento] = { [](QWidget *) -> QWidget * {
                                   throw DbError(u"atende.Mdb"_s, u"arquivo danificado."_s);
                               },
-                               true };
+        true };
     inicio menu(t);
     menu.setUser(u"ANA"_s, { Module::Atendimento });
     trigger(menu, u"Command16"_s);
@@ -368,7 +366,7 @@ void tst_Inicio::helpButton()
     inicio menu({});
     QTest::mouseClick(menu.Command5, Qt::LeftButton);
     QCOMPARE(shell.started,
-             QStringList { QDir(QCoreApplication::applicationDirPath()).filePath(u"ajuda"_s) });
+        QStringList { QDir(QCoreApplication::applicationDirPath()).filePath(u"ajuda"_s) });
     QVERIFY(m_messages->shown().isEmpty());
 }
 
@@ -390,7 +388,7 @@ void tst_Inicio::exitClosesEveryWindow()
     QTest::mouseClick(login.Command7, Qt::LeftButton);
     inicio *menu = login.mainMenu();
     QVERIFY(menu && menu->isVisible());
-    trigger(*menu, u"gggg"_s);   // the modeless service table
+    trigger(*menu, u"gggg"_s); // the modeless service table
     QCOMPARE(shelltest::visibleWindows().size(), 3);
 
     if (how == u"close"_s)

@@ -39,7 +39,7 @@ private slots:
         m_messages.reset();
         m_folder.reset();
         QVERIFY2(shelltest::visibleWindows().isEmpty(),
-                 qPrintable(shelltest::visibleWindows().join(u", "_s)));
+            qPrintable(shelltest::visibleWindows().join(u", "_s)));
     }
 
     void caption_data();
@@ -84,13 +84,12 @@ void tst_Login::logIn(LOGIN &w, const QString &name, const QString &password)
 
 void tst_Login::caption_data()
 {
-    QTest::addColumn<QByteArray>("content");   // "-" for a missing file
-    QTest::addColumn<QString>("caption");       // "@" stands for the file's path
+    QTest::addColumn<QByteArray>("content"); // "-" for a missing file
+    QTest::addColumn<QString>("caption"); // "@" stands for the file's path
     QTest::newRow("three lines") << QByteArray("Rápido Motos\nsegunda\nterceira\n")
                                  << u"Velonix - Rápido Motos"_s;
     QTest::newRow("no line break") << QByteArray("Só uma") << u"Velonix - Só uma"_s;
-    QTest::newRow("windows line ends") << QByteArray("Linha\r\noutra\r\n")
-                                       << u"Velonix - Linha"_s;
+    QTest::newRow("windows line ends") << QByteArray("Linha\r\noutra\r\n") << u"Velonix - Linha"_s;
     QTest::newRow("empty first line") << QByteArray("\nsegunda\n") << u"Velonix - "_s;
     QTest::newRow("empty file") << QByteArray() << u"Velonix - @"_s;
     QTest::newRow("missing file") << QByteArray("-") << u"Velonix - @"_s;
@@ -164,7 +163,7 @@ void tst_Login::login()
         QVERIFY(!w.mainMenu());
         QVERIFY(w.A2->text().isEmpty());
         QVERIFY(w.A1->currentText().isEmpty());
-        QCOMPARE(w.A1->count(), 3);   // the list stays
+        QCOMPARE(w.A1->count(), 3); // the list stays
         QCOMPARE(QApplication::focusWidget(), w.A1);
         w.close();
         return;
@@ -190,10 +189,10 @@ void tst_Login::enterMovesOnAndLogsIn()
     LOGIN w({});
     QVERIFY(shelltest::activate(&w));
     QCOMPARE(QApplication::focusWidget(), w.A1);
-    QCoreApplication::processEvents();   // the field's entry step selects its text
+    QCoreApplication::processEvents(); // the field's entry step selects its text
     QCOMPARE(w.A1->lineEdit()->selectedText(), u"ANA"_s);
     QTest::keyClick(w.A1, Qt::Key_Return);
-    QCoreApplication::processEvents();   // the posted move to the next field
+    QCoreApplication::processEvents(); // the posted move to the next field
     QCOMPARE(QApplication::focusWidget(), w.A2);
     QTest::keyClicks(w.A2, u"abc"_s);
     QCOMPARE(w.A2->displayText(), u"***"_s);

@@ -41,14 +41,14 @@ void tst_ShellFlow::firstStartToSecondUser()
     ScriptedMessages messages;
     QStringList opened;
     ModuleTable table;
-    table[Module::Funcionarios] = { [](QWidget *parent) -> QWidget * { return new funci(parent); },
-                                    true };
+    table[Module::Funcionarios]
+        = { [](QWidget *parent) -> QWidget * { return new funci(parent); }, true };
     for (const QString &m : { Module::Clientes, Module::Caixa, Module::Agenda }) {
         table[m] = { [&opened, m](QWidget *) -> QWidget * {
                         opened << m;
                         return nullptr;
                     },
-                     false };
+            false };
     }
 
     const std::unique_ptr<LOGIN> started = VERI::start(table);
@@ -58,10 +58,10 @@ void tst_ShellFlow::firstStartToSecondUser()
     QVERIFY(shelltest::activate(&login));
     // Typed as a person would: Enter moves from field to field and on to "Logar".
     QCOMPARE(QApplication::focusWidget(), login.A1);
-    for (const auto &[field, text] : { std::pair<QWidget *, QString> { login.A1, u"Administrador"_s },
-                                       { login.A2, u"Primeira"_s },
-                                       { login.Confirma, u"Primeira"_s } }) {
-        QCoreApplication::processEvents();   // the posted move to the next field
+    for (const auto &[field, text] :
+        { std::pair<QWidget *, QString> { login.A1, u"Administrador"_s },
+            { login.A2, u"Primeira"_s }, { login.Confirma, u"Primeira"_s } }) {
+        QCoreApplication::processEvents(); // the posted move to the next field
         QCOMPARE(QApplication::focusWidget(), field);
         QTest::keyClicks(QApplication::focusWidget(), text);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -91,10 +91,10 @@ void tst_ShellFlow::firstStartToSecondUser()
         QCOMPARE(QApplication::focusWidget(), w->x8);
         QTest::keyClicks(w->x8, u"Segunda"_s);
         w->SSTab1->setCurrentIndex(1);
-        for (int row : { 3, 14 }) {   // Clientes, Agenda
+        for (int row : { 3, 14 }) { // Clientes, Agenda
             QTableWidgetItem *item = w->Grid2->item(row, 1);
-            QTest::mouseDClick(w->Grid2->viewport(), Qt::LeftButton, {},
-                               w->Grid2->visualItemRect(item).center());
+            QTest::mouseDClick(
+                w->Grid2->viewport(), Qt::LeftButton, {}, w->Grid2->visualItemRect(item).center());
         }
         QTest::mouseClick(w->Command16, Qt::LeftButton);
         QTest::mouseClick(w->Command5, Qt::LeftButton);

@@ -52,15 +52,15 @@ private slots:
 
 private:
     static qint64 addUser(const QString &name, const QString &password,
-                          const QVector<ModuleRight> &rights = newUserRights());
+        const QVector<ModuleRight> &rights = newUserRights());
     static RecordSet rightsRows();
     static QString storedHash(qint64 cd);
 
     std::unique_ptr<TestFolder> m_folder;
 };
 
-qint64 tst_UserRecords::addUser(const QString &name, const QString &password,
-                                const QVector<ModuleRight> &rights)
+qint64 tst_UserRecords::addUser(
+    const QString &name, const QString &password, const QVector<ModuleRight> &rights)
 {
     EmployeeRecord e;
     e.x1 = name;
@@ -114,10 +114,22 @@ void tst_UserRecords::passwordHash()
 void tst_UserRecords::rightsList()
 {
     const QStringList expected = {
-        u"Atendimento"_s,      u"  "_s,     u"Clientes"_s,     u"Courier (entregador)"_s,
-        u"Funcionários"_s,     u"Fornecedores"_s, u"  "_s,      u"Caixa"_s,
-        u"Contas a pagar"_s,   u"Contas a receber"_s, u"Recibo"_s, u"Cobrança"_s,
-        u"  "_s,               u"Agenda"_s, u"Empresa"_s,      u"Backup"_s,
+        u"Atendimento"_s,
+        u"  "_s,
+        u"Clientes"_s,
+        u"Courier (entregador)"_s,
+        u"Funcionários"_s,
+        u"Fornecedores"_s,
+        u"  "_s,
+        u"Caixa"_s,
+        u"Contas a pagar"_s,
+        u"Contas a receber"_s,
+        u"Recibo"_s,
+        u"Cobrança"_s,
+        u"  "_s,
+        u"Agenda"_s,
+        u"Empresa"_s,
+        u"Backup"_s,
     };
     QCOMPARE(rightsListModules(), expected);
     const QVector<ModuleRight> fresh = newUserRights();
@@ -151,7 +163,7 @@ void tst_UserRecords::login_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("password");
-    QTest::addColumn<QString>("who");   // the user expected, empty for a refusal
+    QTest::addColumn<QString>("who"); // the user expected, empty for a refusal
     QTest::newRow("right pair") << u"ANA"_s << u"abc123"_s << u"ANA"_s;
     QTest::newRow("other user's pair") << u"BRUNO"_s << u"xyz"_s << u"BRUNO"_s;
     QTest::newRow("wrong password") << u"ANA"_s << u"xyz"_s << QString();
@@ -171,7 +183,7 @@ void tst_UserRecords::login()
     QFETCH(QString, password);
     QFETCH(QString, who);
     QVector<ModuleRight> anaRights = newUserRights();
-    anaRights[2].access = u"Sim"_s;   // Clientes
+    anaRights[2].access = u"Sim"_s; // Clientes
     QHash<QString, qint64> cds;
     cds[u"ANA"_s] = addUser(u"ANA"_s, u"abc123"_s, anaRights);
     cds[u"BRUNO"_s] = addUser(u"BRUNO"_s, u"xyz"_s);
@@ -191,12 +203,11 @@ void tst_UserRecords::loginKeepsOnlyExactSim()
     {
         Database db(u"a5us.Mdb"_s, databasePassword(DbPassword::Rights));
         const QString owner = QString::number(cd);
-        for (const auto &[module, access] :
-             { std::pair { u"Clientes"_s, u"sim"_s }, std::pair { u"Caixa"_s, u"Sim"_s },
-               std::pair { u"  "_s, u"Sim"_s }, std::pair { u"Agenda"_s, u"Sim "_s },
-               std::pair { u"Recibo"_s, u"Sim"_s } })
+        for (const auto &[module, access] : { std::pair { u"Clientes"_s, u"sim"_s },
+                 std::pair { u"Caixa"_s, u"Sim"_s }, std::pair { u"  "_s, u"Sim"_s },
+                 std::pair { u"Agenda"_s, u"Sim "_s }, std::pair { u"Recibo"_s, u"Sim"_s } })
             db.exec(u"INSERT INTO a1 (a1, a4, a5) VALUES (:o, :m, :a)"_s,
-                    { { u":o"_s, owner }, { u":m"_s, module }, { u":a"_s, access } });
+                { { u":o"_s, owner }, { u":m"_s, module }, { u":a"_s, access } });
     }
     const std::optional<LoginResult> r = checkLogin(u"ANA"_s, u"abc"_s);
     QVERIFY(r);
@@ -293,8 +304,8 @@ void tst_UserRecords::renameAddsRow()
     const qint64 cd = addUser(u"ANA"_s, u"a"_s);
     EmployeeRecord e = *employeeByCd(cd);
     e.x1 = u"ANA PAULA"_s;
-    QCOMPARE(saveEmployee(e, QString(), newUserRights()).outcome,
-             EmployeeSaveResult::PasswordRequired);
+    QCOMPARE(
+        saveEmployee(e, QString(), newUserRights()).outcome, EmployeeSaveResult::PasswordRequired);
     const EmployeeSaveResult r = saveEmployee(e, u"b"_s, newUserRights());
     QVERIFY(r.cd != cd);
     QCOMPARE(employeeNames(), (QStringList { u"ANA"_s, u"ANA PAULA"_s }));
@@ -305,9 +316,9 @@ void tst_UserRecords::renameAddsRow()
 void tst_UserRecords::sharedPasswordKeepsOwnRights()
 {
     QVector<ModuleRight> ana = newUserRights();
-    ana[2].access = u"Sim"_s;   // Clientes
+    ana[2].access = u"Sim"_s; // Clientes
     QVector<ModuleRight> bruno = newUserRights();
-    bruno[7].access = u"Sim"_s;   // Caixa
+    bruno[7].access = u"Sim"_s; // Caixa
     addUser(u"ANA"_s, u"mesma"_s, ana);
     addUser(u"BRUNO"_s, u"mesma"_s, bruno);
     // Saving one of them again must not touch the other's rows.
@@ -364,10 +375,9 @@ void tst_UserRecords::noPasswordInTheClearInAnyFile()
     saveEmployee(e, password, newUserRights());
     QVERIFY(createFirstUser(u"X"_s, password) == false);
 
-    const QList<QByteArray> forms = { password.toUtf8(), password.toLower().toUtf8(),
-                                      password.toUpper().toUtf8(),
-                                      QByteArray(reinterpret_cast<const char *>(password.utf16()),
-                                                 password.size() * 2) };
+    const QList<QByteArray> forms
+        = { password.toUtf8(), password.toLower().toUtf8(), password.toUpper().toUtf8(),
+              QByteArray(reinterpret_cast<const char *>(password.utf16()), password.size() * 2) };
     QDirIterator it(m_folder->path(), QDir::Files, QDirIterator::Subdirectories);
     int files = 0;
     while (it.hasNext()) {
