@@ -1,3 +1,6 @@
+#include "auto.h"
+#include "contra1.h"
+#include "empe.h"
 #include "funci.h"
 #include "guard.h"
 #include "login.h"
@@ -21,11 +24,9 @@ velonix::ModuleTable moduleTable()
     ModuleTable t;
     t[Module::Funcionarios]
         = { [](QWidget *parent) -> QWidget * { return new funci(parent); }, true };
-    // Registers (hourglass): Module::Clientes, Module::Fornecedores, Module::Courier.
-    // Dispatch and billing: Module::Atendimento (hourglass), Module::Cobranca,
-    // Module::Recibo (hourglass); ServiceTableKey (modal = false).
-    // Ledgers: Module::Caixa, Module::ContasPagar and Module::ContasReceber (hourglass).
-    // Agenda: Module::Agenda. Office: Module::Empresa, Module::Backup, ContractKey.
+    t[Module::Empresa] = { createEmpe, false };
+    t[Module::Backup] = { createAuto, false };
+    t[ContractKey] = { createContra1, false };
     return t;
 }
 
