@@ -1,10 +1,36 @@
+#include "auto.h"
+#include "contra1.h"
+#include "empe.h"
+#include "funci.h"
 #include "guard.h"
+#include "login.h"
+#include "moduleright.h"
+#include "moduletable.h"
 #include "programfolder.h"
 #include "translations.h"
+#include "veri.h"
 
 #include <QApplication>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The module windows the main menu may open, by module name (see moduletable.h).
+// A module whose window is not built yet has no entry and opens nothing.
+velonix::ModuleTable moduleTable()
+{
+    using namespace velonix;
+    ModuleTable t;
+    t[Module::Funcionarios]
+        = { [](QWidget *parent) -> QWidget * { return new funci(parent); }, true };
+    t[Module::Empresa] = { createEmpe, false };
+    t[Module::Backup] = { createAuto, false };
+    t[ContractKey] = { createContra1, false };
+    return t;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -12,7 +38,11 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(u"velonix"_s);
     QApplication::setApplicationDisplayName(u"Velonix"_s);
     velonix::installPortuguese(app);
-    if (!velonix::guarded(nullptr, [] { velonix::setUpProgramFolder(); }))
+    std::unique_ptr<velonix::LOGIN> login;
+    if (!velonix::guarded(nullptr, [&login] {
+            velonix::setUpProgramFolder();
+            login = velonix::VERI::start(moduleTable());
+        }))
         return 1;
-    return 0;
+    return app.exec();
 }

@@ -544,6 +544,12 @@ bool FieldBehaviour::eventFilter(QObject *watched, QEvent *event)
         // never counted as left.
         if (!field || field == m_current)
             break;
+        // The focus moved while the window was not active: the field it left still
+        // has to be left properly.
+        if (QWidget *previous = m_current) {
+            m_current = nullptr;
+            leaveField(previous);
+        }
         m_current = field;
         const FieldHooks *hooks = findHooks(field);
         enterField(field, !(hooks && hooks->noSelect));

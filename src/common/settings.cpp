@@ -20,7 +20,8 @@ struct Key
 
 const Key kCommonPassword { u"database/commonPassword"_s, u"BLUKMERSTON"_s };
 const Key kRightsPassword { u"database/rightsPassword"_s, u"tervolinquapa"_s };
-const Key kSupportUrl { u"web/supportUrl"_s, u"https://www.velonix.com.br/suporte"_s };
+const Key kSupportUrl { u"web/supportUrl"_s,
+                        u"https://www.velonix.com.br/dados/suporte_online/chat.php"_s };
 const Key kCnpjUrl {
     u"web/cnpjLookupUrl"_s,
     u"https://www.receita.fazenda.gov.br/PessoaJuridica/CNPJ/cnpjreva/Cnpjreva_Solicitacao.asp"_s
@@ -28,7 +29,14 @@ const Key kCnpjUrl {
 const Key kCpfUrl { u"web/cpfLookupUrl"_s,
                     u"https://www.receita.fazenda.gov.br/Aplicacoes/ATCTA/cpf/ConsultaPublica.asp"_s };
 
-const Key *const kAll[] = { &kCommonPassword, &kRightsPassword, &kSupportUrl, &kCnpjUrl, &kCpfUrl };
+const Key kReportDestination { u"report/destination"_s, u"preview"_s };
+const Key kReportPdfFolder { u"report/pdfFolder"_s, QString() };
+const Key kTicketPrinter { u"ticket/printer"_s, QString() };
+const Key kTicketCodePage { u"ticket/codePage"_s, u"CP860"_s };
+
+const Key *const kAll[] = { &kCommonPassword,    &kRightsPassword,  &kSupportUrl,
+                            &kCnpjUrl,           &kCpfUrl,          &kReportDestination,
+                            &kReportPdfFolder,   &kTicketPrinter,   &kTicketCodePage };
 
 QString iniPath()
 {
@@ -47,6 +55,10 @@ QString rightsDbPassword() { return read(kRightsPassword); }
 QString supportUrl() { return read(kSupportUrl); }
 QString cnpjLookupUrl() { return read(kCnpjUrl); }
 QString cpfLookupUrl() { return read(kCpfUrl); }
+QString reportDestination() { return read(kReportDestination); }
+QString reportPdfFolder() { return read(kReportPdfFolder); }
+QString ticketPrinter() { return read(kTicketPrinter); }
+QString ticketCodePage() { return read(kTicketCodePage); }
 
 QVariant value(const QString &key, const QVariant &defaultValue)
 {

@@ -14,6 +14,11 @@ QString rightsDbPassword();   // the rights database password
 QString supportUrl();         // the maker's online-support page
 QString cnpjLookupUrl();      // the revenue service's public CNPJ page
 QString cpfLookupUrl();       // the revenue service's public CPF page
+QString reportDestination();  // where every report goes: "preview", "printer" or "pdf"
+QString reportPdfFolder();    // folder of PDF reports; empty: "relatorios" in the program folder
+QString ticketPrinter();      // ticket printer: empty the default printer, "/..." a device,
+                              // anything else a print queue (lp -o raw)
+QString ticketCodePage();     // code page of the ticket printer: CP860, CP850, ISO-8859-1
 
 // Generic access for the keys later windows declare beside these.
 QVariant value(const QString &key, const QVariant &defaultValue);

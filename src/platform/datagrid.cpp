@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMouseEvent>
 
 using namespace Qt::StringLiterals;
 
@@ -12,6 +13,7 @@ void DataGridModel::setColumns(const QStringList &captions)
     beginResetModel();
     m_captions = captions;
     m_rows.clear();
+    m_currentRow = -1;
     endResetModel();
 }
 
@@ -19,7 +21,18 @@ void DataGridModel::setRows(QVector<QStringList> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
+    m_currentRow = -1;
     endResetModel();
+}
+
+void DataGridModel::setCurrentRow(int row)
+{
+    const int previous = m_currentRow;
+    m_currentRow = row >= 0 && row < m_rows.size() ? row : -1;
+    if (previous >= 0 && previous < m_rows.size())
+        emit headerDataChanged(Qt::Vertical, previous, previous);
+    if (m_currentRow >= 0 && m_currentRow != previous)
+        emit headerDataChanged(Qt::Vertical, m_currentRow, m_currentRow);
 }
 
 QString DataGridModel::text(int row, int col) const
@@ -55,8 +68,10 @@ QVariant DataGridModel::headerData(int section, Qt::Orientation orientation, int
         return QVariant();
     if (orientation == Qt::Horizontal)
         return section >= 0 && section < m_captions.size() ? QVariant(m_captions[section]) : QVariant();
-    // Record selectors carry no number, as the old grids showed them.
-    return section >= 0 && section < m_rows.size() ? QVariant(QString()) : QVariant();
+    // Record selectors carry no number; the current row's shows a pointer.
+    if (section < 0 || section >= m_rows.size())
+        return QVariant();
+    return section == m_currentRow ? QVariant(u"\u25B8"_s) : QVariant(QString());
 }
 
 Qt::ItemFlags DataGridModel::flags(const QModelIndex &index) const
@@ -85,14 +100,22 @@ DataGrid::DataGrid(QWidget *parent)
 
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current, const QModelIndex &previous) {
-                if (current.row() != previous.row())
+                if (current.row() != previous.row()) {
+                    m_model->setCurrentRow(current.row());
                     emit currentRowChanged(current.row());
+                }
                 emit currentCellChanged(current.row(), current.column());
             });
     connect(this, &QAbstractItemView::activated, this,
             [this](const QModelIndex &index) { emit rowActivated(index.row()); });
-    connect(this, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex &index) { emit rowDoubleClicked(index.row()); });
+}
+
+void DataGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid())
+        emit rowDoubleClicked(index.row());
 }
 
 void DataGrid::setColumns(const QStringList &captions)

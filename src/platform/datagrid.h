@@ -20,6 +20,8 @@ public:
     void setRows(QVector<QStringList> rows);
     const QVector<QStringList> &rows() const { return m_rows; }
     QString text(int row, int col) const;
+    // The row the record selector points at.
+    void setCurrentRow(int row);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -31,6 +33,7 @@ public:
 private:
     QStringList m_captions;
     QVector<QStringList> m_rows;
+    int m_currentRow = -1;
 };
 
 // The data-bound grid: display only (no row added, changed or deleted in it), with
@@ -69,6 +72,9 @@ signals:
     // Double-click or Enter on a row.
     void rowActivated(int row);
     void rowDoubleClicked(int row);
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     DataGridModel *m_model;

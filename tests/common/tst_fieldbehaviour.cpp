@@ -81,6 +81,7 @@ private slots:
 
     void entrySelectsAllAndColours();
     void mouseEntryStillSelectsAll();
+    void fieldsAddedLaterAndListsBehaveAlike();
     void exitRuleRunsOnLeaving();
     void commitFocusedFieldKeepsFocus();
 
@@ -317,6 +318,35 @@ void tst_FieldBehaviour::mouseEntryStillSelectsAll()
     QCoreApplication::processEvents();
     QCOMPARE(QApplication::focusWidget(), form.edits[1]);
     QCOMPARE(form.edits[1]->selectedText(), u"ANTONIO"_s);
+}
+
+void tst_FieldBehaviour::fieldsAddedLaterAndListsBehaveAlike()
+{
+    Form form(1);
+    QVERIFY(form.show());
+    // A page built after the window was set up, holding a list field.
+    auto *page = new QWidget(&form.window);
+    auto *layout = new QVBoxLayout(page);
+    auto *later = new QLineEdit(page);
+    QComboBox *combo = namesCombo(page);
+    combo->setEditText(u"ANTONIO"_s);
+    layout->addWidget(later);
+    layout->addWidget(combo);
+    form.window.layout()->addWidget(page);
+    page->show();
+
+    later->setFocus();
+    QCOMPARE(later->palette().color(QPalette::Base), Entered);
+    QTest::keyClick(later, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::focusWidget(), combo);
+    QCOMPARE(later->palette().color(QPalette::Base), Left);
+    QCOMPARE(combo->palette().color(QPalette::Base), Entered);
+    QCOMPARE(combo->lineEdit()->selectedText(), u"ANTONIO"_s);
+    // No completion unless the list is marked for it.
+    combo->lineEdit()->setCursorPosition(0);
+    QTest::keyClicks(combo, u"a"_s);
+    QCOMPARE(combo->currentText(), u"aANTONIO"_s);
 }
 
 void tst_FieldBehaviour::exitRuleRunsOnLeaving()

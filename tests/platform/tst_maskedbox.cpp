@@ -20,6 +20,7 @@ private slots:
     void paste_data();
     void paste();
     void backspaceClearsPlaceAndSkipsLiteral();
+    void typingOverWholeSelection();
     void setValueRoundTrip_data();
     void setValueRoundTrip();
     void blankPrompt();
@@ -130,6 +131,17 @@ void tst_MaskEdBox::backspaceClearsPlaceAndSkipsLiteral()
     QCOMPARE(shown.box.value(), u"2_/__/____"_s);
     QTest::keyClicks(&shown.box, u"5"_s);
     QCOMPARE(shown.box.value(), u"25/__/____"_s);
+}
+
+void tst_MaskEdBox::typingOverWholeSelection()
+{
+    // Entering a field selects it all; what is typed then replaces the whole date.
+    Shown shown(u"##/##/####"_s, false);
+    shown.box.setValue(u"25122020"_s);
+    shown.box.selectAll();
+    QTest::keyClicks(&shown.box, u"0102"_s);
+    QCOMPARE(shown.box.value(), u"0102"_s);
+    QCOMPARE(shown.box.displayText(), u"01/02/____"_s);
 }
 
 void tst_MaskEdBox::setValueRoundTrip_data()

@@ -1,0 +1,426 @@
+#include "reportdefinition.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace velonix {
+
+ReportError::ReportError(const QString &text)
+    : std::runtime_error(text.toStdString())
+    , m_text(text)
+{
+}
+
+bool ReportText::uses(Piece::Kind kind) const
+{
+    for (const Piece &p : pieces) {
+        if (p.kind == kind)
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+// Reads one report file; every complaint names the file and the place in it.
+class Reader
+{
+public:
+    explicit Reader(QString fileName) : m_file(std::move(fileName)) { }
+
+    [[noreturn]] void fail(const QString &reason) const
+    {
+        throw ReportError(u"O relatório %1 não pode ser usado: %2"_s.arg(m_file, reason));
+    }
+
+    void onlyKeys(const QJsonObject &o, const QString &where, const QStringList &known) const
+    {
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            if (!known.contains(it.key()))
+                fail(u"a chave \"%1\" em %2 não é conhecida."_s.arg(it.key(), where));
+        }
+    }
+
+    QString string(const QJsonObject &o, const QString &key, const QString &where,
+                   bool required = false) const
+    {
+        const QJsonValue v = o.value(key);
+        if (v.isUndefined()) {
+            if (required)
+                fail(u"falta \"%1\" em %2."_s.arg(key, where));
+            return QString();
+        }
+        if (!v.isString())
+            fail(u"\"%1\" em %2 deve ser um texto entre aspas."_s.arg(key, where));
+        return v.toString();
+    }
+
+    double number(const QJsonObject &o, const QString &key, const QString &where, double fallback,
+                  bool required = false) const
+    {
+        const QJsonValue v = o.value(key);
+        if (v.isUndefined()) {
+            if (required)
+                fail(u"falta \"%1\" em %2."_s.arg(key, where));
+            return fallback;
+        }
+        if (!v.isDouble() || v.toDouble() <= 0)
+            fail(u"\"%1\" em %2 deve ser um número maior que zero."_s.arg(key, where));
+        return v.toDouble();
+    }
+
+    QJsonObject object(const QJsonObject &o, const QString &key) const
+    {
+        const QJsonValue v = o.value(key);
+        if (v.isUndefined())
+            return QJsonObject();
+        if (!v.isObject())
+            fail(u"\"%1\" deve ser um objeto { ... }."_s.arg(key));
+        return v.toObject();
+    }
+
+    QJsonArray array(const QJsonObject &o, const QString &key, const QString &where) const
+    {
+        const QJsonValue v = o.value(key);
+        if (v.isUndefined())
+            return QJsonArray();
+        if (!v.isArray())
+            fail(u"\"%1\" em %2 deve ser uma lista [ ... ]."_s.arg(key, where));
+        return v.toArray();
+    }
+
+    QStringList strings(const QJsonObject &o, const QString &key, const QString &where) const
+    {
+        QStringList out;
+        for (const QJsonValue &v : array(o, key, where)) {
+            if (!v.isString() || v.toString().isEmpty())
+                fail(u"\"%1\" em %2 deve ser uma lista de textos."_s.arg(key, where));
+            out << v.toString();
+        }
+        return out;
+    }
+
+    // Splits a text into literal runs and placeholders. Which placeholders a band
+    // may use is checked here, so that "{count}" in a page header is an error of
+    // the file, not an empty space on paper.
+    ReportText text(const QString &source, const QString &where, bool allowCount,
+                    bool allowValue) const
+    {
+        using Kind = ReportText::Piece::Kind;
+        ReportText out;
+        QString literal;
+        auto flush = [&] {
+            if (!literal.isEmpty())
+                out.pieces.push_back({ Kind::Literal, literal });
+            literal.clear();
+        };
+        for (qsizetype i = 0; i < source.size(); ++i) {
+            const QChar c = source.at(i);
+            if (c == u'}') {
+                if (i + 1 < source.size() && source.at(i + 1) == u'}') {
+                    literal += u'}';
+                    ++i;
+                    continue;
+                }
+                fail(u"\"}\" sem \"{\" em %1 (use \"}}\" para uma chave)."_s.arg(where));
+            }
+            if (c != u'{') {
+                literal += c;
+                continue;
+            }
+            if (i + 1 < source.size() && source.at(i + 1) == u'{') {
+                literal += u'{';
+                ++i;
+                continue;
+            }
+            const qsizetype close = source.indexOf(u'}', i + 1);
+            if (close < 0)
+                fail(u"\"{\" sem \"}\" em %1 (use \"{{\" para uma chave)."_s.arg(where));
+            const QString name = source.mid(i + 1, close - i - 1).trimmed();
+            i = close;
+            flush();
+            if (name.isEmpty())
+                fail(u"\"{}\" vazio em %1."_s.arg(where));
+            if (name.startsWith(u"row."_s)) {
+                const QString field = name.mid(4).trimmed();
+                if (field.isEmpty())
+                    fail(u"\"{row.}\" sem o nome do campo em %1."_s.arg(where));
+                out.pieces.push_back({ Kind::Field, field });
+            } else if (name == u"page"_s) {
+                out.pieces.push_back({ Kind::Page, QString() });
+            } else if (name == u"pages"_s) {
+                out.pieces.push_back({ Kind::Pages, QString() });
+            } else if (name == u"date"_s) {
+                out.pieces.push_back({ Kind::Date, QString() });
+            } else if (name == u"time"_s) {
+                out.pieces.push_back({ Kind::Time, QString() });
+            } else if (name == u"count"_s) {
+                if (!allowCount)
+                    fail(u"{count} só pode ser usado nos totais (em %1)."_s.arg(where));
+                out.pieces.push_back({ Kind::Count, QString() });
+            } else if (name == u"value"_s) {
+                if (!allowValue)
+                    fail(u"{value} só pode ser usado no grupo (em %1)."_s.arg(where));
+                out.pieces.push_back({ Kind::Value, QString() });
+            } else {
+                if (!parameters.contains(name.toCaseFolded()))
+                    fail(u"o parâmetro {%1} usado em %2 não foi declarado em \"parameters\"."_s
+                             .arg(name, where));
+                out.pieces.push_back({ Kind::Parameter, name });
+            }
+        }
+        flush();
+        return out;
+    }
+
+    ReportTotals totals(const QJsonObject &o, const QString &where, bool allowValue) const
+    {
+        ReportTotals t;
+        t.text = text(string(o, u"text"_s, where), where, true, allowValue);
+        t.sums = strings(o, u"sum"_s, where);
+        return t;
+    }
+
+    QSet<QString> parameters; // declared names, folded
+
+private:
+    QString m_file;
+};
+
+ReportColumn::Align alignment(const Reader &r, const QString &value, const QString &where)
+{
+    if (value.isEmpty() || value == u"left"_s)
+        return ReportColumn::Align::Left;
+    if (value == u"right"_s)
+        return ReportColumn::Align::Right;
+    if (value == u"center"_s)
+        return ReportColumn::Align::Center;
+    r.fail(u"\"align\" em %1 deve ser \"left\", \"center\" ou \"right\"."_s.arg(where));
+}
+
+} // namespace
+
+ReportDefinition ReportDefinition::load(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    QFile f(path);
+    if (!f.exists())
+        throw ReportError(
+            u"O arquivo de relatório %1 não foi encontrado na pasta do programa (%2)."_s.arg(
+                name, QFileInfo(path).absolutePath()));
+    if (!f.open(QIODevice::ReadOnly))
+        throw ReportError(u"O arquivo de relatório %1 não pode ser aberto: %2."_s.arg(
+            name, f.errorString()));
+    return parse(f.readAll(), name);
+}
+
+ReportDefinition ReportDefinition::parse(const QByteArray &text, const QString &fileName)
+{
+    Reader r(fileName);
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError) {
+        const int line = int(text.left(error.offset).count('\n')) + 1;
+        r.fail(u"erro de escrita na linha %1 (%2)."_s.arg(line).arg(error.errorString()));
+    }
+    if (!doc.isObject())
+        r.fail(u"o arquivo deve ser um objeto { ... }."_s);
+    const QJsonObject root = doc.object();
+    r.onlyKeys(root, u"o relatório"_s,
+               { u"title"_s, u"table"_s, u"page"_s, u"font"_s, u"parameters"_s, u"header"_s,
+                 u"columns"_s, u"sort"_s, u"group"_s, u"totals"_s, u"footer"_s });
+
+    ReportDefinition def;
+    def.fileName = fileName;
+
+    // Parameters first: every text below may name them.
+    const QJsonObject params = r.object(root, u"parameters"_s);
+    for (auto it = params.begin(); it != params.end(); ++it) {
+        if (!it.value().isString())
+            r.fail(u"o valor padrão do parâmetro \"%1\" deve ser um texto."_s.arg(it.key()));
+        def.parameters.push_back({ it.key(), it.value().toString() });
+        r.parameters.insert(it.key().toCaseFolded());
+    }
+
+    def.title = r.text(r.string(root, u"title"_s, u"o relatório"_s), u"\"title\""_s, false, false);
+    def.table = r.string(root, u"table"_s, u"o relatório"_s);
+
+    const QJsonObject page = r.object(root, u"page"_s);
+    r.onlyKeys(page, u"\"page\""_s, { u"size"_s, u"orientation"_s, u"margins"_s });
+    const QString size = r.string(page, u"size"_s, u"\"page\""_s);
+    if (size.isEmpty() || size == u"A4"_s)
+        def.pageSize = QPageSize(QPageSize::A4);
+    else if (size == u"A5"_s)
+        def.pageSize = QPageSize(QPageSize::A5);
+    else if (size == u"Letter"_s)
+        def.pageSize = QPageSize(QPageSize::Letter);
+    else if (size == u"Legal"_s)
+        def.pageSize = QPageSize(QPageSize::Legal);
+    else
+        r.fail(u"o tamanho de página \"%1\" não é conhecido (A4, A5, Letter, Legal)."_s.arg(size));
+    const QString orientation = r.string(page, u"orientation"_s, u"\"page\""_s);
+    if (orientation.isEmpty() || orientation == u"portrait"_s)
+        def.orientation = QPageLayout::Portrait;
+    else if (orientation == u"landscape"_s)
+        def.orientation = QPageLayout::Landscape;
+    else
+        r.fail(u"\"orientation\" deve ser \"portrait\" ou \"landscape\"."_s);
+    const QJsonArray margins = r.array(page, u"margins"_s, u"\"page\""_s);
+    if (!margins.isEmpty()) {
+        if (margins.size() != 4)
+            r.fail(u"\"margins\" deve ter quatro números: topo, direita, base, esquerda (mm)."_s);
+        double m[4];
+        for (int i = 0; i < 4; ++i) {
+            if (!margins.at(i).isDouble() || margins.at(i).toDouble() < 0)
+                r.fail(u"\"margins\" deve ter quatro números de zero para cima."_s);
+            m[i] = margins.at(i).toDouble();
+        }
+        def.margins = QMarginsF(m[3], m[0], m[1], m[2]);
+    }
+
+    const QJsonObject font = r.object(root, u"font"_s);
+    r.onlyKeys(font, u"\"font\""_s, { u"family"_s, u"size"_s });
+    def.fontFamily = r.string(font, u"family"_s, u"\"font\""_s);
+    def.fontSize = r.number(font, u"size"_s, u"\"font\""_s, 9);
+
+    const QJsonArray header = r.array(root, u"header"_s, u"o relatório"_s);
+    for (qsizetype i = 0; i < header.size(); ++i) {
+        if (!header.at(i).isString())
+            r.fail(u"\"header\" deve ser uma lista de linhas de texto."_s);
+        def.header << r.text(header.at(i).toString(), u"\"header\""_s, false, false);
+    }
+
+    const QJsonArray columns = r.array(root, u"columns"_s, u"o relatório"_s);
+    if (columns.isEmpty())
+        r.fail(u"o relatório não tem \"columns\"."_s);
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const QString where = u"a coluna %1"_s.arg(i + 1);
+        if (!columns.at(i).isObject())
+            r.fail(u"%1 deve ser um objeto { ... }."_s.arg(where));
+        const QJsonObject c = columns.at(i).toObject();
+        r.onlyKeys(c, where, { u"caption"_s, u"field"_s, u"width"_s, u"align"_s, u"format"_s });
+        ReportColumn col;
+        col.caption = r.string(c, u"caption"_s, where);
+        col.field = r.string(c, u"field"_s, where, true);
+        if (col.field.isEmpty())
+            r.fail(u"\"field\" em %1 está vazio."_s.arg(where));
+        col.width = r.number(c, u"width"_s, where, 0, true);
+        col.align = alignment(r, r.string(c, u"align"_s, where), where);
+        col.format = r.string(c, u"format"_s, where);
+        if (col.format.isEmpty())
+            col.format = u"text"_s;
+        def.columns << col;
+    }
+
+    const QJsonArray sort = r.array(root, u"sort"_s, u"o relatório"_s);
+    for (qsizetype i = 0; i < sort.size(); ++i) {
+        const QString where = u"a ordem %1"_s.arg(i + 1);
+        if (!sort.at(i).isObject())
+            r.fail(u"%1 deve ser um objeto { \"field\": ... }."_s.arg(where));
+        const QJsonObject s = sort.at(i).toObject();
+        r.onlyKeys(s, where, { u"field"_s, u"descending"_s });
+        ReportSortKey key;
+        key.field = r.string(s, u"field"_s, where, true);
+        const QJsonValue desc = s.value(u"descending"_s);
+        if (!desc.isUndefined() && !desc.isBool())
+            r.fail(u"\"descending\" em %1 deve ser true ou false."_s.arg(where));
+        key.descending = desc.toBool(false);
+        def.sort << key;
+    }
+
+    const QJsonObject group = r.object(root, u"group"_s);
+    if (!group.isEmpty()) {
+        r.onlyKeys(group, u"\"group\""_s, { u"field"_s, u"header"_s, u"footer"_s });
+        def.group.field = r.string(group, u"field"_s, u"\"group\""_s, true);
+        def.group.header = r.text(r.string(group, u"header"_s, u"\"group\""_s),
+                                  u"\"group\".\"header\""_s, false, true);
+        const QJsonObject footer = r.object(group, u"footer"_s);
+        r.onlyKeys(footer, u"\"group\".\"footer\""_s, { u"text"_s, u"sum"_s });
+        def.group.footer = r.totals(footer, u"\"group\".\"footer\""_s, true);
+    }
+
+    if (root.contains(u"totals"_s)) {
+        const QJsonObject totals = r.object(root, u"totals"_s);
+        r.onlyKeys(totals, u"\"totals\""_s, { u"text"_s, u"sum"_s });
+        def.totals = r.totals(totals, u"\"totals\""_s, false);
+        def.hasTotals = true;
+    }
+
+    const QJsonObject footer = r.object(root, u"footer"_s);
+    r.onlyKeys(footer, u"\"footer\""_s, { u"left"_s, u"right"_s });
+    def.footerLeft = r.text(r.string(footer, u"left"_s, u"\"footer\""_s),
+                            u"\"footer\".\"left\""_s, false, false);
+    def.footerRight = r.text(r.string(footer, u"right"_s, u"\"footer\""_s),
+                             u"\"footer\".\"right\""_s, false, false);
+
+    // A sum is printed under its column, so it must be a money column.
+    const auto checkSums = [&](const QStringList &sums, const QString &where) {
+        for (const QString &f : sums) {
+            const ReportColumn *c = def.columnFor(f);
+            if (!c || c->format != u"money"_s)
+                r.fail(u"o campo %1 somado em %2 não é uma coluna com \"format\": \"money\"."_s
+                           .arg(f, where));
+        }
+    };
+    checkSums(def.totals.sums, u"\"totals\""_s);
+    checkSums(def.group.footer.sums, u"\"group\".\"footer\""_s);
+    return def;
+}
+
+const ReportColumn *ReportDefinition::columnFor(const QString &field) const
+{
+    for (const ReportColumn &c : columns) {
+        if (c.field.compare(field, Qt::CaseInsensitive) == 0)
+            return &c;
+    }
+    return nullptr;
+}
+
+bool ReportDefinition::declaresParameter(const QString &name) const
+{
+    for (const auto &p : parameters) {
+        if (p.first.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QStringList ReportDefinition::fields() const
+{
+    QStringList out;
+    QSet<QString> seen;
+    const auto add = [&](const QString &f) {
+        if (!f.isEmpty() && !seen.contains(f.toCaseFolded())) {
+            seen.insert(f.toCaseFolded());
+            out << f;
+        }
+    };
+    const auto addText = [&](const ReportText &t) {
+        for (const ReportText::Piece &p : t.pieces) {
+            if (p.kind == ReportText::Piece::Kind::Field)
+                add(p.text);
+        }
+    };
+    for (const ReportColumn &c : columns)
+        add(c.field);
+    for (const ReportSortKey &k : sort)
+        add(k.field);
+    add(group.field);
+    addText(title);
+    for (const ReportText &t : header)
+        addText(t);
+    addText(group.header);
+    addText(group.footer.text);
+    addText(totals.text);
+    addText(footerLeft);
+    addText(footerRight);
+    return out;
+}
+
+} // namespace velonix

@@ -1,0 +1,143 @@
+#include "branchrecord.h"
+
+#include "database.h"
+#include "datafiles.h"
+#include "headofficerecord.h"
+
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace velonix {
+
+namespace {
+
+    using Column = QString BranchRecord::*;
+
+    // Table a3, described once (cd apart: the database gives it).
+    const std::array<std::pair<QString, Column>, 9> &columns()
+    {
+        static const std::array<std::pair<QString, Column>, 9> cols = { {
+            { u"x1"_s, &BranchRecord::x1 },
+            { u"x2"_s, &BranchRecord::x2 },
+            { u"x3"_s, &BranchRecord::x3 },
+            { u"x4"_s, &BranchRecord::x4 },
+            { u"x5"_s, &BranchRecord::x5 },
+            { u"x6"_s, &BranchRecord::x6 },
+            { u"x7"_s, &BranchRecord::x7 },
+            { u"x8"_s, &BranchRecord::x8 },
+            { u"x9"_s, &BranchRecord::x9 },
+        } };
+        return cols;
+    }
+
+    QString columnList()
+    {
+        QStringList names { u"cd"_s };
+        for (const auto &col : columns())
+            names << col.first;
+        return names.join(u", "_s);
+    }
+
+    BranchRecord fromRow(const RecordSet &rs, int row)
+    {
+        BranchRecord r;
+        r.cd = rs.text(row, u"cd"_s).toLongLong();
+        for (const auto &[name, member] : columns())
+            r.*member = rs.text(row, name);
+        return r;
+    }
+
+    // An empty field is stored as empty text, never as Null.
+    Params bindings(const BranchRecord &r)
+    {
+        Params p;
+        for (const auto &[name, member] : columns()) {
+            const QString &text = r.*member;
+            p.append({ u':' + name, text.isNull() ? u""_s : text });
+        }
+        return p;
+    }
+
+    Database openBranches() { return Database(u"A3.Mdb"_s, databasePassword(DbPassword::Common)); }
+
+} // namespace
+
+QVector<BranchRecord> BranchRecord::all()
+{
+    const Database db = openBranches();
+    const RecordSet rs
+        = db.query(u"SELECT %1 FROM a3 ORDER BY x1 COLLATE VX, cd"_s.arg(columnList()));
+    QVector<BranchRecord> out;
+    out.reserve(rs.recordCount());
+    for (int i = 0; i < rs.recordCount(); ++i)
+        out << fromRow(rs, i);
+    return out;
+}
+
+std::optional<BranchRecord> BranchRecord::find(qint64 cd)
+{
+    const Database db = openBranches();
+    const RecordSet rs
+        = db.query(u"SELECT %1 FROM a3 WHERE cd = :cd"_s.arg(columnList()), { { u":cd"_s, cd } });
+    if (rs.isEmpty())
+        return std::nullopt;
+    return fromRow(rs, 0);
+}
+
+bool BranchRecord::remove(qint64 cd)
+{
+    const Database db = openBranches();
+    return db.exec(u"DELETE FROM a3 WHERE cd = :cd"_s, { { u":cd"_s, cd } }) > 0;
+}
+
+qint64 BranchRecord::store(Database &db, const QString &schema) const
+{
+    if (x1.isEmpty())
+        return 0;
+    const QString found = db.scalar(
+        u"SELECT cd FROM %1.a3 WHERE x1 = :x1 COLLATE VX ORDER BY cd LIMIT 1"_s.arg(schema),
+        { { u":x1"_s, x1 } });
+    Params params = bindings(*this);
+    if (!found.isEmpty()) {
+        QStringList sets;
+        for (const auto &col : columns())
+            sets << col.first + u" = :"_s + col.first;
+        params.append({ u":cd"_s, found.toLongLong() });
+        db.exec(u"UPDATE %1.a3 SET %2 WHERE cd = :cd"_s.arg(schema, sets.join(u", "_s)), params);
+        return found.toLongLong();
+    }
+    QStringList names;
+    QStringList placeholders;
+    for (const auto &col : columns()) {
+        names << col.first;
+        placeholders << u':' + col.first;
+    }
+    db.exec(u"INSERT INTO %1.a3 (%2) VALUES (%3)"_s.arg(
+                schema, names.join(u", "_s), placeholders.join(u", "_s)),
+        params);
+    return db.lastInsertId();
+}
+
+qint64 BranchRecord::save() const
+{
+    if (x1.isEmpty())
+        return 0;
+    Database db = openBranches();
+    Transaction t(db);
+    const qint64 cd = store(db, u"main"_s);
+    t.commit();
+    return cd;
+}
+
+void saveCompany(const HeadOfficeRecord &office, const BranchRecord &branch)
+{
+    Database db(u"A1.Mdb"_s, databasePassword(DbPassword::Common));
+    db.attach(u"A3.Mdb"_s, u"filiais"_s, databasePassword(DbPassword::Common));
+    Transaction t(db);
+    branch.store(db, u"filiais"_s);
+    office.store(db, u"main"_s);
+    t.commit();
+}
+
+} // namespace velonix

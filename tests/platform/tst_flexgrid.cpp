@@ -1,0 +1,152 @@
+#include "flexgrid.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace velonix;
+
+class tst_FlexGrid : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+
+    void cellsAndRows();
+    void currentCell();
+    void cellColours();
+    void doubleClickOnDataAndFixedRows();
+    void cellsCannotBeEdited();
+
+private:
+    // The rights grid of the employee window: a header row over module/access rows.
+    static void fillRights(FlexGrid &grid)
+    {
+        grid.setCols(2);
+        grid.setRows(1);
+        grid.setFixedRows(1);
+        grid.setTextMatrix(0, 0, u"Módulo"_s);
+        grid.setTextMatrix(0, 1, u"Acesso"_s);
+        grid.addItem(u"Atendimento\tSim"_s);
+        grid.addRow({ u"Clientes"_s, u"Não"_s });
+        grid.addItem(u"  \tNão"_s);
+    }
+};
+
+void tst_FlexGrid::cellsAndRows()
+{
+    FlexGrid grid;
+    fillRights(grid);
+    QCOMPARE(grid.rows(), 4);
+    QCOMPARE(grid.textMatrix(1, 0), u"Atendimento"_s);
+    QCOMPARE(grid.textMatrix(2, 1), u"Não"_s);
+    QCOMPARE(grid.textMatrix(3, 0), u"  "_s);
+    QCOMPARE(grid.textMatrix(9, 9), QString());
+
+    grid.addItem(u"Caixa\tSim"_s, 1);
+    QCOMPARE(grid.textMatrix(1, 0), u"Caixa"_s);
+    QCOMPARE(grid.textMatrix(2, 0), u"Atendimento"_s);
+    grid.removeItem(1);
+    QCOMPARE(grid.textMatrix(1, 0), u"Atendimento"_s);
+
+    // Emptying down to the header row, as the windows refill their lists.
+    grid.setRows(1);
+    QCOMPARE(grid.rows(), 1);
+    QCOMPARE(grid.textMatrix(0, 1), u"Acesso"_s);
+    grid.setRows(3);
+    QCOMPARE(grid.textMatrix(1, 0), QString());
+
+    // clear() empties the texts and keeps the shape.
+    grid.clear();
+    QCOMPARE(grid.rows(), 3);
+    QCOMPARE(grid.cols(), 2);
+    QCOMPARE(grid.textMatrix(0, 0), QString());
+
+    // Fewer rows than fixed ones leaves no fixed row beyond the grid.
+    grid.setRows(0);
+    QCOMPARE(grid.fixedRows(), 0);
+}
+
+void tst_FlexGrid::currentCell()
+{
+    FlexGrid grid;
+    fillRights(grid);
+    grid.setRow(2);
+    QCOMPARE(grid.row(), 2);
+    QCOMPARE(grid.col(), 0);
+    grid.setCol(1);
+    QCOMPARE(grid.row(), 2);
+    QCOMPARE(grid.text(), u"Não"_s);
+    grid.setRow(1);
+    QCOMPARE(grid.col(), 1);
+    QCOMPARE(grid.text(), u"Sim"_s);
+    grid.setText(u"Não"_s);
+    QCOMPARE(grid.textMatrix(1, 1), u"Não"_s);
+    // The header row may be current too; the windows test for it.
+    grid.setRow(0);
+    QCOMPARE(grid.row(), 0);
+}
+
+void tst_FlexGrid::cellColours()
+{
+    FlexGrid grid;
+    fillRights(grid);
+    QCOMPARE(grid.cellBackground(1, 1), grid.backColor());
+    grid.setRow(2);
+    grid.setCol(1);
+    grid.setCellBackColor(Qt::cyan);
+    QCOMPARE(grid.cellBackColor(), QColor(Qt::cyan));
+    QCOMPARE(grid.cellBackground(2, 1), QColor(Qt::cyan));
+    QCOMPARE(grid.cellBackground(2, 0), grid.backColor());
+
+    grid.setBackColor(Qt::yellow);
+    QCOMPARE(grid.cellBackground(1, 0), QColor(Qt::yellow));
+    QCOMPARE(grid.cellBackground(2, 1), QColor(Qt::cyan));
+}
+
+void tst_FlexGrid::doubleClickOnDataAndFixedRows()
+{
+    FlexGrid grid;
+    fillRights(grid);
+    grid.resize(300, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QSignalSpy any(&grid, &FlexGrid::dblClick);
+    QSignalSpy data(&grid, &FlexGrid::dataRowDoubleClicked);
+
+    const QPoint clientsAccess = grid.visualItemRect(grid.item(2, 1)).center();
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, clientsAccess);
+    QCOMPARE(any.size(), 1);
+    QCOMPARE(data.size(), 1);
+    QCOMPARE(data.first().first().toInt(), 2);
+    QCOMPARE(grid.row(), 2);
+    QCOMPARE(grid.col(), 1);
+
+    const QPoint header = grid.visualItemRect(grid.item(0, 0)).center();
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, header);
+    QCOMPARE(any.size(), 2);
+    QCOMPARE(data.size(), 1);
+    QCOMPARE(grid.row(), 0);
+}
+
+void tst_FlexGrid::cellsCannotBeEdited()
+{
+    FlexGrid grid;
+    fillRights(grid);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.setFocus();
+    grid.setCurrentCell(1, 1);
+    const QPoint cell = grid.visualItemRect(grid.item(1, 1)).center();
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cell);
+    QTest::keyClicks(&grid, u"xyz"_s);
+    QTest::keyClick(&grid, Qt::Key_F2);
+    QVERIFY(!grid.findChild<QLineEdit *>()); // no cell editor was opened
+    QCOMPARE(grid.textMatrix(1, 1), u"Sim"_s);
+}
+
+QTEST_MAIN(tst_FlexGrid)
+#include "tst_flexgrid.moc"
