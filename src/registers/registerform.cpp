@@ -5,6 +5,7 @@
 #include "employeerecord.h"
 #include "fieldbehaviour.h"
 #include "guard.h"
+#include "lookuplisteditor.h"
 #include "maskedbox.h"
 #include "messages.h"
 #include "registerfields.h"
@@ -37,6 +38,10 @@ const QString fullText = u"Não há mais códigos livres neste cadastro (o últi
                          "o registro não foi gravado."_s;
 const QString renumberedText = u"O código %1 foi usado em outro computador enquanto este "
                                "registro era digitado.\nO registro foi gravado com o código %2."_s;
+
+// The client-group file, read for the list of C34.
+const LookupListDescription clientGroups { u"B2.Mdb"_s, QString(), QString(), QString(),
+                                           DbPassword::None };
 
 constexpr quint32 RequiredColour = 0x0000FF; // red
 constexpr quint32 MoneyColour = 0xC0FFC0;    // light green until first entered
@@ -616,7 +621,7 @@ void RegisterForm::reloadGroups()
         return;
     const QString shown = groups->currentText();
     guarded(this, [groups] {
-        const QStringList names = clientGroupNames();
+        const QStringList names = LookupListItems(clientGroups).names();
         groups->clear();
         groups->addItems(names);
     });

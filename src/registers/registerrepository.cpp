@@ -269,17 +269,6 @@ SaveOutcome RegisterRepository::save(const RegisterRecord &record, const QString
     return out;
 }
 
-QStringList clientGroupNames()
-{
-    const RecordSet rs = Database(u"B2.Mdb"_s)
-                             .query(u"SELECT A1 FROM A1 GROUP BY A1 COLLATE VX "
-                                    "ORDER BY A1 COLLATE VX"_s);
-    QStringList names;
-    for (int i = 0; i < rs.recordCount(); ++i)
-        names << rs.text(i, u"A1"_s);
-    return names;
-}
-
 void setCourierPosition(const QString &courierName, const QString &position)
 {
     Database(u"M1.Mdb"_s)

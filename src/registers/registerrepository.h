@@ -81,9 +81,6 @@ private:
     const RegisterDescription &m_d;
 };
 
-// The client groups for the client window's C34 list, each name once, in name order.
-QStringList clientGroupNames();
-
 // Writes a courier's position into the first courier row (in the order stored)
 // whose C4 is the name; no row changes when no courier has it.
 void setCourierPosition(const QString &courierName, const QString &position);

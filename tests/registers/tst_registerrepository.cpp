@@ -80,7 +80,6 @@ private slots:
     void taxNumberLookup();
     void search_data();
     void search();
-    void clientGroupsInNameOrder();
     void courierPositionGoesToFirstRowOfTheName();
 
 private:
@@ -451,18 +450,6 @@ void tst_RegisterRepository::search()
     QCOMPARE(rs.columns().size(), d.gridColumns.size());
     if (typed.isEmpty() && box == u"X1"_s)
         QCOMPARE(repo.run(repo.allByName()).rows(), rs.rows());
-}
-
-void tst_RegisterRepository::clientGroupsInNameOrder()
-{
-    Database b2(u"B2.Mdb"_s);
-    for (const QString &g : { u"Zona Sul"_s, u"centro"_s, u"ZONA SUL"_s, u"Área Norte"_s })
-        b2.exec(u"INSERT INTO A1 (A1) VALUES (:g)"_s, { { u":g"_s, g } });
-    const QStringList groups = clientGroupNames();
-    QCOMPARE(groups.size(), 3);
-    QCOMPARE(groups.at(0), u"Área Norte"_s);
-    QCOMPARE(groups.at(1), u"centro"_s);
-    QCOMPARE(groups.at(2).toUpper(), u"ZONA SUL"_s);
 }
 
 void tst_RegisterRepository::courierPositionGoesToFirstRowOfTheName()
