@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -327,21 +328,25 @@ QWidget *RegisterForm::createField(const FieldSpec &spec, QWidget *parent)
     return w;
 }
 
-// A field with its dotted label, and the small button some fields have beside them.
-QWidget *RegisterForm::fieldCell(const FieldSpec &spec)
+// A field's dotted label (none for an option button), and the field with the small
+// button some fields have beside them.
+std::pair<QLabel *, QWidget *> RegisterForm::fieldCell(const FieldSpec &spec)
 {
-    auto *cell = new QWidget;
-    auto *row = new QHBoxLayout(cell);
+    auto *body = new QWidget;
+    auto *row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
-    QWidget *w = createField(spec, cell);
-    if (spec.kind != FieldKind::Option) {
-        auto *label = new QLabel(spec.kind == FieldKind::TaxNumber ? m_d.taxLabel : dotted(spec.label),
-                                 cell);
-        if (!spec.requiredLabel.isEmpty())
-            label->setPalette(w->palette());
-        row->addWidget(label);
-    }
+    QWidget *w = createField(spec, body);
     row->addWidget(w, 1);
+    QLabel *label = nullptr;
+    if (spec.kind != FieldKind::Option) {
+        label = new QLabel(spec.kind == FieldKind::TaxNumber ? m_d.taxLabel : dotted(spec.label));
+        if (!spec.requiredLabel.isEmpty()) {
+            QPalette p = label->palette();
+            p.setColor(QPalette::WindowText, vbColor(RequiredColour));
+            label->setPalette(p);
+            label->setFont(w->font());
+        }
+    }
 
     static const QStringList phones = { u"C8"_s, u"C9"_s, u"C10"_s };
     if (const qsizetype phone = phones.indexOf(spec.column); phone >= 0) {
@@ -352,12 +357,10 @@ QWidget *RegisterForm::fieldCell(const FieldSpec &spec)
         row->addWidget(search);
         (phone == 0 ? Command6 : phone == 1 ? Command7 : Command8) = search;
         const QString column = spec.column;
-        connect(search, &QPushButton::clicked, this, [this, column] {
-            FieldBehaviour::commitFocusedField(this);
-            guarded(this, [this, column] { findByPhone(column); });
-        });
+        connect(search, &QPushButton::clicked, this,
+                [this, column] { runCommand([this, column] { findByPhone(column); }); });
     } else if (spec.kind == FieldKind::TaxNumber) {
-        Command19 = new QPushButton(u"< Verifica"_s, cell);
+        Command19 = new QPushButton(u"< Verifica"_s, body);
         Command19->setObjectName(u"Command19"_s);
         row->addWidget(Command19);
         addCommand(Command19, nullptr, &RegisterForm::verifyTaxNumber);
@@ -367,23 +370,35 @@ QWidget *RegisterForm::fieldCell(const FieldSpec &spec)
         row->addWidget(Command17);
         addCommand(Command17, nullptr, &RegisterForm::editGroups);
     }
-    return cell;
+    return { label, body };
 }
 
+// Two fields to a line, labels and fields in columns of their own; the notes and the
+// tax number take a line of their own.
 QWidget *RegisterForm::buildPage(int page)
 {
     auto *w = new QWidget;
     auto *grid = new QGridLayout(w);
     int row = 0;
+    auto wholeLine = [&](const FieldSpec &spec) {
+        const auto [label, body] = fieldCell(spec);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(body, row++, 1, 1, 3);
+    };
     if (page == 0) {
         auto *line = new QHBoxLayout;
         for (const QString &column : { u"C32"_s, u"C33"_s, u"C1"_s, u"C2"_s }) {
-            if (const FieldSpec *spec = m_d.field(column))
-                line->addWidget(fieldCell(*spec));
+            if (const FieldSpec *spec = m_d.field(column)) {
+                const auto [label, body] = fieldCell(*spec);
+                if (label)
+                    line->addWidget(label);
+                line->addWidget(body);
+                line->addSpacing(12);
+            }
         }
         line->addStretch();
-        grid->addLayout(line, row++, 0, 1, 2);
-        grid->addWidget(fieldCell(*m_d.field(u"c3"_s)), row++, 0, 1, 2);
+        grid->addLayout(line, row++, 0, 1, 4);
+        wholeLine(*m_d.field(u"c3"_s));
     }
     int column = 0;
     for (const QString &name : m_d.enterOrder) {
@@ -393,10 +408,12 @@ QWidget *RegisterForm::buildPage(int page)
         if (spec->kind == FieldKind::Notes) {
             row += column;
             column = 0;
-            grid->addWidget(fieldCell(*spec), row++, 0, 1, 2);
+            wholeLine(*spec);
             continue;
         }
-        grid->addWidget(fieldCell(*spec), row, column);
+        const auto [label, body] = fieldCell(*spec);
+        grid->addWidget(label, row, 2 * column);
+        grid->addWidget(body, row, 2 * column + 1);
         if (++column == 2) {
             column = 0;
             ++row;
@@ -406,9 +423,11 @@ QWidget *RegisterForm::buildPage(int page)
     if (page == 0 && !m_d.advanceTarget.isEmpty()) {
         Command18 = new QPushButton(u"Avança >"_s, w);
         Command18->setObjectName(u"Command18"_s);
-        grid->addWidget(Command18, row++, 1, Qt::AlignRight);
-        connect(Command18, &QPushButton::clicked, this, [this] { runCommand(&RegisterForm::advance); });
+        grid->addWidget(Command18, row++, 3, Qt::AlignRight);
+        connect(Command18, &QPushButton::clicked, this, [this] { runCommand([this] { advance(); }); });
     }
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
     grid->setRowStretch(row, 1);
     return w;
 }
@@ -452,6 +471,11 @@ QWidget *RegisterForm::buildSearchPage()
         captions << c.caption;
     }
     Data1->bind(DBGrid1, fields, captions, u"CODIGO"_s);
+    // Names want room; the other columns keep the grid's width.
+    for (const QString &wide : { u"C5"_s, u"C6"_s }) {
+        if (const qsizetype column = fields.indexOf(wide); column >= 0)
+            DBGrid1->horizontalHeader()->resizeSection(int(column), wide == u"C5"_s ? 320 : 220);
+    }
 
     connect(DBGrid1, &DataGrid::rowActivated, this,
             [this] { guarded(this, [this] { pickGridRow(); }); });
@@ -492,17 +516,18 @@ void RegisterForm::setEnterOrder()
 void RegisterForm::addCommand(QPushButton *button, QAction *item,
                               void (RegisterForm::*operation)())
 {
-    connect(button, &QPushButton::clicked, this, [this, operation] { runCommand(operation); });
+    auto run = [this, operation] { runCommand([this, operation] { (this->*operation)(); }); };
+    connect(button, &QPushButton::clicked, this, run);
     if (item)
-        connect(item, &QAction::triggered, this, [this, operation] { runCommand(operation); });
+        connect(item, &QAction::triggered, this, run);
 }
 
 // Every command first runs the exit rule of the field being edited, so that what it
 // works on is what leaving the field would have left, whichever way it was started.
-void RegisterForm::runCommand(void (RegisterForm::*operation)())
+void RegisterForm::runCommand(const std::function<void()> &operation)
 {
     FieldBehaviour::commitFocusedField(this);
-    guarded(this, [this, operation] { (this->*operation)(); });
+    guarded(this, operation);
 }
 
 QString RegisterForm::storedText(const FieldSpec &spec) const

@@ -6,6 +6,9 @@
 #include <QDialog>
 #include <QHash>
 
+#include <functional>
+#include <utility>
+
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -41,11 +44,11 @@ private:
     QWidget *buildPage(int page);
     QWidget *buildSearchPage();
     QWidget *createField(const FieldSpec &spec, QWidget *parent);
-    QWidget *fieldCell(const FieldSpec &spec);
+    std::pair<QLabel *, QWidget *> fieldCell(const FieldSpec &spec);
     void setEnterOrder();
     QPushButton *pictureButton(const QString &name, const QString &what, int icon);
     void addCommand(QPushButton *button, QAction *item, void (RegisterForm::*operation)());
-    void runCommand(void (RegisterForm::*operation)());
+    void runCommand(const std::function<void()> &operation);
 
     QWidget *field(const QString &column) const { return m_fields.value(column.toUpper()); }
     QString storedText(const FieldSpec &spec) const;
