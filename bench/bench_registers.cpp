@@ -31,10 +31,9 @@ constexpr int clients = 100000;
 void fillClients()
 {
     static const QStringList first = { u"ANA"_s, u"JOSÉ"_s, u"MARIA"_s, u"JOÃO"_s, u"PAULO"_s,
-                                       u"CLÁUDIA"_s, u"ANTÔNIO"_s, u"LUÍS"_s, u"BEATRIZ"_s,
-                                       u"RAFAEL"_s, u"ÉRICA"_s, u"MÁRCIO"_s };
+        u"CLÁUDIA"_s, u"ANTÔNIO"_s, u"LUÍS"_s, u"BEATRIZ"_s, u"RAFAEL"_s, u"ÉRICA"_s, u"MÁRCIO"_s };
     static const QStringList last = { u"SILVA"_s, u"SOUZA"_s, u"OLIVEIRA"_s, u"PEREIRA"_s,
-                                      u"LIMA"_s, u"CARVALHO"_s, u"GONÇALVES"_s, u"ARAÚJO"_s };
+        u"LIMA"_s, u"CARVALHO"_s, u"GONÇALVES"_s, u"ARAÚJO"_s };
     Database db(u"B1.Mdb"_s);
     Transaction tx(db);
     const QString none = registerSearchKey(QString());
@@ -45,12 +44,9 @@ void fillClients()
         db.exec(u"INSERT INTO B1 (CODIGO, C1, C2, C5, C8, C14, C31, K5, K6, K8, K9, K10) "
                 "VALUES (:c, 'ATIVO', '01/02/2020', :n, :t, 'RUA DAS FLORES, 100', "
                 "'cliente antigo', :k5, :none, :k8, :none, :none)"_s,
-                { { u":c"_s, u"%1"_s.arg(i, 5, 10, QChar(u'0')) },
-                  { u":n"_s, name },
-                  { u":t"_s, phone },
-                  { u":k5"_s, registerSearchKey(name) },
-                  { u":k8"_s, registerSearchKey(phone) },
-                  { u":none"_s, none } });
+            { { u":c"_s, u"%1"_s.arg(i, 5, 10, QChar(u'0')) }, { u":n"_s, name },
+                { u":t"_s, phone }, { u":k5"_s, registerSearchKey(name) },
+                { u":k8"_s, registerSearchKey(phone) }, { u":none"_s, none } });
     }
     tx.commit();
 }

@@ -11,23 +11,22 @@ namespace velonix {
 
 namespace {
 
-QString onlyDigits(const QString &text)
-{
-    QString digits;
-    for (const QChar c : text) {
-        if (c >= u'0' && c <= u'9')
-            digits += c;
+    QString onlyDigits(const QString &text)
+    {
+        QString digits;
+        for (const QChar c : text) {
+            if (c >= u'0' && c <= u'9')
+                digits += c;
+        }
+        return digits;
     }
-    return digits;
-}
 
 } // namespace
 
 TaxNumberEntry taxNumberOnExit(const QString &text)
 {
     const QString digits = onlyDigits(text);
-    if (digits.size() == 11
-        && ValidateCpf(digits.left(9) + u'-' + digits.right(2)) == u"True"_s)
+    if (digits.size() == 11 && ValidateCpf(digits.left(9) + u'-' + digits.right(2)) == u"True"_s)
         return { digits, cpfMask };
     if (digits.size() == 14
         && ValidateCnpj(digits.left(8) + u'/' + digits.mid(8, 4) + u'-' + digits.right(2))
@@ -65,15 +64,9 @@ QString storedDate(const QString &digits)
     return digits.left(2) + u'/' + digits.mid(2, 2) + u'/' + digits.mid(4);
 }
 
-QString dateDigits(const QString &stored)
-{
-    return onlyDigits(stored);
-}
+QString dateDigits(const QString &stored) { return onlyDigits(stored); }
 
-QString moneyOnExit(const QString &text)
-{
-    return text.isEmpty() ? u"0,00"_s : text;
-}
+QString moneyOnExit(const QString &text) { return text.isEmpty() ? u"0,00"_s : text; }
 
 QString withoutApostrophes(const QString &text)
 {

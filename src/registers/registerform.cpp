@@ -32,68 +32,69 @@ namespace velonix {
 
 namespace {
 
-const QString savedText = u"Operação realizada com sucesso."_s;
-const QString searchFirstText = u"Primeiro faça a busca do cliente."_s;
-const QString confirmDeleteText = u"Confirma exclusão?"_s;
-const QString fullText = u"Não há mais códigos livres neste cadastro (o último é 99999): "
-                         "o registro não foi gravado."_s;
-const QString renumberedText = u"O código %1 foi usado em outro computador enquanto este "
-                               "registro era digitado.\nO registro foi gravado com o código %2."_s;
+    const QString savedText = u"Operação realizada com sucesso."_s;
+    const QString searchFirstText = u"Primeiro faça a busca do cliente."_s;
+    const QString confirmDeleteText = u"Confirma exclusão?"_s;
+    const QString fullText = u"Não há mais códigos livres neste cadastro (o último é 99999): "
+                             "o registro não foi gravado."_s;
+    const QString renumberedText
+        = u"O código %1 foi usado em outro computador enquanto este "
+          "registro era digitado.\nO registro foi gravado com o código %2."_s;
 
-// The client-group file, read for the list of C34.
-const LookupListDescription clientGroups { u"B2.Mdb"_s, QString(), QString(), QString(),
-                                           DbPassword::None };
+    // The client-group file, read for the list of C34.
+    const LookupListDescription clientGroups { u"B2.Mdb"_s, QString(), QString(), QString(),
+        DbPassword::None };
 
-constexpr quint32 RequiredColour = 0x0000FF; // red
-constexpr quint32 MoneyColour = 0xC0FFC0;    // light green until first entered
+    constexpr quint32 RequiredColour = 0x0000FF; // red
+    constexpr quint32 MoneyColour = 0xC0FFC0; // light green until first entered
 
-// The password field shows "*" for each character, whatever the platform's style.
-class StarPasswordStyle : public QProxyStyle
-{
-public:
-    using QProxyStyle::QProxyStyle;
-    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                  QStyleHintReturn *returnData) const override
+    // The password field shows "*" for each character, whatever the platform's style.
+    class StarPasswordStyle : public QProxyStyle
     {
-        if (hint == SH_LineEdit_PasswordCharacter)
-            return u'*';
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    public:
+        using QProxyStyle::QProxyStyle;
+        int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+            QStyleHintReturn *returnData) const override
+        {
+            if (hint == SH_LineEdit_PasswordCharacter)
+                return u'*';
+            return QProxyStyle::styleHint(hint, option, widget, returnData);
+        }
+    };
+
+    // A field's label followed by its run of dots.
+    QString dotted(const QString &label)
+    {
+        return label + QString(std::max<qsizetype>(3, 30 - label.size()), u'.');
     }
-};
 
-// A field's label followed by its run of dots.
-QString dotted(const QString &label)
-{
-    return label + QString(std::max<qsizetype>(3, 30 - label.size()), u'.');
-}
+    MaskEdBox *maskedBox(QWidget *parent, const QString &mask)
+    {
+        auto *box = new MaskEdBox(parent);
+        box->setPromptChar(u' ');
+        box->setPromptInclude(false);
+        box->setMask(mask);
+        return box;
+    }
 
-MaskEdBox *maskedBox(QWidget *parent, const QString &mask)
-{
-    auto *box = new MaskEdBox(parent);
-    box->setPromptChar(u' ');
-    box->setPromptInclude(false);
-    box->setMask(mask);
-    return box;
-}
+    QComboBox *listBox(QWidget *parent, const QStringList &entries)
+    {
+        auto *combo = new QComboBox(parent);
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        // Completion is the field behaviour's, and only for the lists that ask for it.
+        combo->setCompleter(nullptr);
+        combo->addItems(entries);
+        combo->setCurrentIndex(-1);
+        combo->setEditText(QString());
+        return combo;
+    }
 
-QComboBox *listBox(QWidget *parent, const QStringList &entries)
-{
-    auto *combo = new QComboBox(parent);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    // Completion is the field behaviour's, and only for the lists that ask for it.
-    combo->setCompleter(nullptr);
-    combo->addItems(entries);
-    combo->setCurrentIndex(-1);
-    combo->setEditText(QString());
-    return combo;
-}
-
-void setComboText(QComboBox *combo, const QString &text)
-{
-    combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly));
-    combo->setEditText(text);
-}
+    void setComboText(QComboBox *combo, const QString &text)
+    {
+        combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly));
+        combo->setEditText(text);
+    }
 
 } // namespace
 
@@ -181,12 +182,12 @@ void RegisterForm::buildWindow()
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.6);
     title->setFont(titleFont);
-    for (QWidget *w : std::initializer_list<QWidget *> { Command16, Command4, Command3, Command1,
-                                                         Command5 })
+    for (QWidget *w :
+        std::initializer_list<QWidget *> { Command16, Command4, Command3, Command1, Command5 })
         top->addWidget(w);
     top->addSpacing(24);
-    for (QWidget *w : std::initializer_list<QWidget *> { Command11, Command13, nr, Command14,
-                                                         Command12, cd })
+    for (QWidget *w :
+        std::initializer_list<QWidget *> { Command11, Command13, nr, Command14, Command12, cd })
         top->addWidget(w);
     top->addStretch();
     top->addWidget(title);
@@ -214,7 +215,7 @@ void RegisterForm::buildWindow()
         SSTab1->addTab(buildPage(page), m_d.pages.at(page));
     SSTab1->addTab(buildSearchPage(), m_d.searchPage);
     connect(SSTab1, &QTabWidget::currentChanged, this,
-            [this] { guarded(this, [this] { refreshGridIfShown(); }); });
+        [this] { guarded(this, [this] { refreshGridIfShown(); }); });
     layout->addWidget(SSTab1, 1);
 
     A1 = new QLabel(this);
@@ -351,22 +352,21 @@ std::pair<QLabel *, QWidget *> RegisterForm::fieldCell(const FieldSpec &spec)
     static const QStringList phones = { u"C8"_s, u"C9"_s, u"C10"_s };
     if (const qsizetype phone = phones.indexOf(spec.column); phone >= 0) {
         QPushButton *search = pictureButton(u"Command%1"_s.arg(6 + phone),
-                                            u"Busca pelo %1"_s.arg(spec.label),
-                                            QStyle::SP_FileDialogContentsView);
+            u"Busca pelo %1"_s.arg(spec.label), QStyle::SP_FileDialogContentsView);
         search->setToolTip(u"Busca pelo campo ao lado."_s);
         row->addWidget(search);
         (phone == 0 ? Command6 : phone == 1 ? Command7 : Command8) = search;
         const QString column = spec.column;
         connect(search, &QPushButton::clicked, this,
-                [this, column] { runCommand([this, column] { findByPhone(column); }); });
+            [this, column] { runCommand([this, column] { findByPhone(column); }); });
     } else if (spec.kind == FieldKind::TaxNumber) {
         Command19 = new QPushButton(u"< Verifica"_s, body);
         Command19->setObjectName(u"Command19"_s);
         row->addWidget(Command19);
         addCommand(Command19, nullptr, &RegisterForm::verifyTaxNumber);
     } else if (spec.column == u"C34"_s && m_d.hasGroupButton) {
-        Command17 = pictureButton(u"Command17"_s, u"Grupos de clientes"_s,
-                                  QStyle::SP_FileDialogListView);
+        Command17
+            = pictureButton(u"Command17"_s, u"Grupos de clientes"_s, QStyle::SP_FileDialogListView);
         row->addWidget(Command17);
         addCommand(Command17, nullptr, &RegisterForm::editGroups);
     }
@@ -424,7 +424,8 @@ QWidget *RegisterForm::buildPage(int page)
         Command18 = new QPushButton(u"Avança >"_s, w);
         Command18->setObjectName(u"Command18"_s);
         grid->addWidget(Command18, row++, 3, Qt::AlignRight);
-        connect(Command18, &QPushButton::clicked, this, [this] { runCommand([this] { advance(); }); });
+        connect(
+            Command18, &QPushButton::clicked, this, [this] { runCommand([this] { advance(); }); });
     }
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
@@ -478,7 +479,7 @@ QWidget *RegisterForm::buildSearchPage()
     }
 
     connect(DBGrid1, &DataGrid::rowActivated, this,
-            [this] { guarded(this, [this] { pickGridRow(); }); });
+        [this] { guarded(this, [this] { pickGridRow(); }); });
     connect(DBGrid1, &DataGrid::currentCellChanged, this, [this](int row) {
         if (Data1->recordCount() > 0)
             DBGrid1->addSelectedRow(row);
@@ -496,7 +497,7 @@ void RegisterForm::setEnterOrder()
     for (const QString &name : m_d.enterOrder)
         add(name == u"Command18"_s ? Command18 : field(name));
     for (QWidget *w : { Command16, Command4, Command3, Command1, Command5, Command11, Command13,
-                        Command14, Command12 })
+             Command14, Command12 })
         add(w);
     add(SSTab1->tabBar());
     for (const QString &name : { u"C2"_s, u"C32"_s, u"C33"_s })
@@ -513,8 +514,7 @@ void RegisterForm::setEnterOrder()
         setTabOrder(order.at(i - 1), order.at(i));
 }
 
-void RegisterForm::addCommand(QPushButton *button, QAction *item,
-                              void (RegisterForm::*operation)())
+void RegisterForm::addCommand(QPushButton *button, QAction *item, void (RegisterForm::*operation)())
 {
     auto run = [this, operation] { runCommand([this, operation] { (this->*operation)(); }); };
     connect(button, &QPushButton::clicked, this, run);
@@ -730,15 +730,9 @@ void RegisterForm::deleteRecord()
     newRecord();
 }
 
-void RegisterForm::closeWindow()
-{
-    close();
-}
+void RegisterForm::closeWindow() { close(); }
 
-void RegisterForm::advance()
-{
-    focusField(field(m_d.advanceTarget));
-}
+void RegisterForm::advance() { focusField(field(m_d.advanceTarget)); }
 
 void RegisterForm::firstRecord()
 {
@@ -808,29 +802,20 @@ void RegisterForm::pickGridRow()
 
 namespace {
 
-QWidget *openRegister(RegisterKind kind, QWidget *parent)
-{
-    auto *window = new RegisterForm(kind, parent);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowModality(Qt::ApplicationModal);
-    return window;
-}
+    QWidget *openRegister(RegisterKind kind, QWidget *parent)
+    {
+        auto *window = new RegisterForm(kind, parent);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setWindowModality(Qt::ApplicationModal);
+        return window;
+    }
 
 } // namespace
 
-QWidget *createCliente(QWidget *parent)
-{
-    return openRegister(RegisterKind::Client, parent);
-}
+QWidget *createCliente(QWidget *parent) { return openRegister(RegisterKind::Client, parent); }
 
-QWidget *createForne(QWidget *parent)
-{
-    return openRegister(RegisterKind::Supplier, parent);
-}
+QWidget *createForne(QWidget *parent) { return openRegister(RegisterKind::Supplier, parent); }
 
-QWidget *createMoto(QWidget *parent)
-{
-    return openRegister(RegisterKind::Courier, parent);
-}
+QWidget *createMoto(QWidget *parent) { return openRegister(RegisterKind::Courier, parent); }
 
 } // namespace velonix

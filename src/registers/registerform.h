@@ -61,9 +61,9 @@ private:
     void newRecord();
     void deleteRecord();
     void closeWindow();
-    void printReport() {}
-    void verifyTaxNumber() {}
-    void editGroups() {}
+    void printReport() { }
+    void verifyTaxNumber() { }
+    void editGroups() { }
     void advance();
     void firstRecord();
     void lastRecord();
@@ -86,27 +86,27 @@ private:
     QHash<QString, QWidget *> m_fields; // by column, C3 for the box c3
 
     QMenuBar *m_menu = nullptr;
-    QAction *sd = nullptr;    // " Grava  "
+    QAction *sd = nullptr; // " Grava  "
     QAction *sdsss = nullptr; // "Novo   "
-    QAction *gff = nullptr;   // "Exclui"
-    QAction *ferr = nullptr;  // "Relatórios"
+    QAction *gff = nullptr; // "Exclui"
+    QAction *ferr = nullptr; // "Relatórios"
     QAction *fdfff = nullptr; // "Volta"
     QPushButton *Command16 = nullptr; // save
-    QPushButton *Command4 = nullptr;  // new record
-    QPushButton *Command3 = nullptr;  // delete
-    QPushButton *Command1 = nullptr;  // register report
-    QPushButton *Command5 = nullptr;  // close
+    QPushButton *Command4 = nullptr; // new record
+    QPushButton *Command3 = nullptr; // delete
+    QPushButton *Command1 = nullptr; // register report
+    QPushButton *Command5 = nullptr; // close
     QPushButton *Command11 = nullptr; // first record
     QPushButton *Command13 = nullptr; // previous record
     QPushButton *Command14 = nullptr; // next record
     QPushButton *Command12 = nullptr; // last record
-    QLabel *nr = nullptr;             // number of rows in the register
-    QLineEdit *cd = nullptr;          // hidden: the code busca loads
+    QLabel *nr = nullptr; // number of rows in the register
+    QLineEdit *cd = nullptr; // hidden: the code busca loads
     QTabWidget *SSTab1 = nullptr;
-    QLabel *A1 = nullptr;             // the code of the record on screen
-    QPushButton *Command6 = nullptr;  // find by telephone 1
-    QPushButton *Command7 = nullptr;  // find by telephone 2
-    QPushButton *Command8 = nullptr;  // find by telephone 3
+    QLabel *A1 = nullptr; // the code of the record on screen
+    QPushButton *Command6 = nullptr; // find by telephone 1
+    QPushButton *Command7 = nullptr; // find by telephone 2
+    QPushButton *Command8 = nullptr; // find by telephone 3
     QPushButton *Command17 = nullptr; // client groups, client window only
     QPushButton *Command18 = nullptr; // "Avança >"
     QPushButton *Command19 = nullptr; // "< Verifica": public tax-number look-up

@@ -12,7 +12,10 @@ class RegisterRecord
 {
 public:
     QString value(const QString &column) const { return m_values.value(column.toUpper()); }
-    void setValue(const QString &column, const QString &text) { m_values.insert(column.toUpper(), text); }
+    void setValue(const QString &column, const QString &text)
+    {
+        m_values.insert(column.toUpper(), text);
+    }
     QString code() const { return value(QStringLiteral("CODIGO")); }
 
     qint64 rowId() const { return m_rowId; }

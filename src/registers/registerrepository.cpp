@@ -10,41 +10,41 @@ namespace velonix {
 
 namespace {
 
-// The columns searched and looked up through a key the repository writes.
-const QStringList keyedColumns = { u"C5"_s, u"C6"_s, u"C8"_s, u"C9"_s, u"C10"_s };
+    // The columns searched and looked up through a key the repository writes.
+    const QStringList keyedColumns = { u"C5"_s, u"C6"_s, u"C8"_s, u"C9"_s, u"C10"_s };
 
-// Above every character a text can hold: the upper end of a prefix range.
-const QString highestCharacter = QString::fromUcs4(U"\U0010FFFF", 1);
+    // Above every character a text can hold: the upper end of a prefix range.
+    const QString highestCharacter = QString::fromUcs4(U"\U0010FFFF", 1);
 
-QString keyColumn(const QString &column)
-{
-    return keyedColumns.contains(column) ? u"K"_s + column.mid(1) : column;
-}
-
-QString unaccented(const QString &text)
-{
-    const QString decomposed = text.normalized(QString::NormalizationForm_D);
-    QString out;
-    out.reserve(decomposed.size());
-    for (const QChar c : decomposed) {
-        if (c.category() != QChar::Mark_NonSpacing)
-            out += c;
+    QString keyColumn(const QString &column)
+    {
+        return keyedColumns.contains(column) ? u"K"_s + column.mid(1) : column;
     }
-    return out;
-}
 
-// Every column is NOT NULL: an empty field is stored as the empty text.
-QVariant stored(const QString &text)
-{
-    return text.isNull() ? QVariant(u""_s) : QVariant(text);
-}
+    QString unaccented(const QString &text)
+    {
+        const QString decomposed = text.normalized(QString::NormalizationForm_D);
+        QString out;
+        out.reserve(decomposed.size());
+        for (const QChar c : decomposed) {
+            if (c.category() != QChar::Mark_NonSpacing)
+                out += c;
+        }
+        return out;
+    }
 
-std::optional<QString> firstText(const RecordSet &rs)
-{
-    if (rs.isEmpty())
-        return std::nullopt;
-    return rs.text(0);
-}
+    // Every column is NOT NULL: an empty field is stored as the empty text.
+    QVariant stored(const QString &text)
+    {
+        return text.isNull() ? QVariant(u""_s) : QVariant(text);
+    }
+
+    std::optional<QString> firstText(const RecordSet &rs)
+    {
+        if (rs.isEmpty())
+            return std::nullopt;
+        return rs.text(0);
+    }
 
 } // namespace
 
@@ -59,26 +59,20 @@ RegisterRepository::RegisterRepository(const RegisterDescription &description)
 {
 }
 
-Database RegisterRepository::open() const
-{
-    return Database(m_d.fileName);
-}
+Database RegisterRepository::open() const { return Database(m_d.fileName); }
 
-QString RegisterRepository::nextCode() const
-{
-    return nextCode(open());
-}
+QString RegisterRepository::nextCode() const { return nextCode(open()); }
 
 QString RegisterRepository::nextCode(const Database &db) const
 {
     // Codes that are not all digits (typed in by other means) take no part in the
     // numbering. Five-digit codes are found at the top of the key's index; codes of
     // any other length, rare, are read as numbers one by one.
-    const QString fiveDigits = db.scalar(
-        u"SELECT max(CODIGO) FROM B1 WHERE CODIGO GLOB '[0-9][0-9][0-9][0-9][0-9]'"_s);
-    const QString otherLength = db.scalar(
-        u"SELECT max(CAST(CODIGO AS INTEGER)) FROM B1 "
-        "WHERE length(CODIGO) <> 5 AND CODIGO <> '' AND CODIGO NOT GLOB '*[^0-9]*'"_s);
+    const QString fiveDigits
+        = db.scalar(u"SELECT max(CODIGO) FROM B1 WHERE CODIGO GLOB '[0-9][0-9][0-9][0-9][0-9]'"_s);
+    const QString otherLength
+        = db.scalar(u"SELECT max(CAST(CODIGO AS INTEGER)) FROM B1 "
+                    "WHERE length(CODIGO) <> 5 AND CODIGO <> '' AND CODIGO NOT GLOB '*[^0-9]*'"_s);
     qint64 largest = 0;
     for (const QString &text : { fiveDigits, otherLength }) {
         if (text.isEmpty())
@@ -101,7 +95,8 @@ int RegisterRepository::rowCount() const
 
 std::optional<RegisterRecord> RegisterRepository::find(const QString &code) const
 {
-    const RecordSet rs = open().query(u"SELECT * FROM B1 WHERE CODIGO = :c"_s, { { u":c"_s, code } });
+    const RecordSet rs
+        = open().query(u"SELECT * FROM B1 WHERE CODIGO = :c"_s, { { u":c"_s, code } });
     if (rs.isEmpty())
         return std::nullopt;
     RegisterRecord record;
@@ -146,8 +141,8 @@ std::optional<QString> RegisterRepository::nextCodeAfter(const QString &code) co
         db.query(u"SELECT CODIGO FROM B1 WHERE CODIGO > :c ORDER BY CODIGO LIMIT 1"_s, p));
 }
 
-std::optional<QString> RegisterRepository::codeByPhone(const QString &column,
-                                                       const QString &number) const
+std::optional<QString> RegisterRepository::codeByPhone(
+    const QString &column, const QString &number) const
 {
     Q_ASSERT(column == u"C8"_s || column == u"C9"_s || column == u"C10"_s);
     return firstText(open().query(
@@ -157,8 +152,8 @@ std::optional<QString> RegisterRepository::codeByPhone(const QString &column,
 
 std::optional<QString> RegisterRepository::codeByTaxNumber(const QString &digits) const
 {
-    return firstText(open().query(u"SELECT CODIGO FROM B1 WHERE C3 = :d ORDER BY ID LIMIT 1"_s,
-                                  { { u":d"_s, digits } }));
+    return firstText(open().query(
+        u"SELECT CODIGO FROM B1 WHERE C3 = :d ORDER BY ID LIMIT 1"_s, { { u":d"_s, digits } }));
 }
 
 QString RegisterRepository::gridColumns() const
@@ -206,8 +201,8 @@ RecordSet RegisterRepository::run(const GridQuery &query) const
     return open().query(query.sql, query.params);
 }
 
-SaveOutcome RegisterRepository::save(const RegisterRecord &record, const QString &code,
-                                     qint64 ownRowId) const
+SaveOutcome RegisterRepository::save(
+    const RegisterRecord &record, const QString &code, qint64 ownRowId) const
 {
     Database db = open();
     Transaction tx(db);
@@ -248,7 +243,7 @@ SaveOutcome RegisterRepository::save(const RegisterRecord &record, const QString
     for (const QString &column : keyedColumns) {
         columns << keyColumn(column);
         params << std::pair { u":"_s + keyColumn(column),
-                              stored(registerSearchKey(row.value(column))) };
+            stored(registerSearchKey(row.value(column))) };
     }
     params << std::pair { u":CODIGO"_s, QVariant(out.code) };
 
@@ -260,9 +255,9 @@ SaveOutcome RegisterRepository::save(const RegisterRecord &record, const QString
         db.exec(u"UPDATE B1 SET %1 WHERE ID = :ID"_s.arg(sets.join(u", "_s)), params);
     } else {
         columns.prepend(u"CODIGO"_s);
-        db.exec(u"INSERT INTO B1 (%1) VALUES (:%2)"_s.arg(columns.join(u", "_s),
-                                                         columns.join(u", :"_s)),
-                params);
+        db.exec(u"INSERT INTO B1 (%1) VALUES (:%2)"_s.arg(
+                    columns.join(u", "_s), columns.join(u", :"_s)),
+            params);
         out.rowId = db.lastInsertId();
     }
     tx.commit();
@@ -274,7 +269,7 @@ void setCourierPosition(const QString &courierName, const QString &position)
     Database(u"M1.Mdb"_s)
         .exec(u"UPDATE B1 SET C25 = :p WHERE ID = "
               "(SELECT ID FROM B1 WHERE C4 = :n COLLATE VX ORDER BY ID LIMIT 1)"_s,
-              { { u":p"_s, position }, { u":n"_s, courierName } });
+            { { u":p"_s, position }, { u":n"_s, courierName } });
 }
 
 } // namespace velonix

@@ -18,13 +18,13 @@ struct GridQuery
 struct SaveOutcome
 {
     enum Result {
-        Saved,      // stored under the code asked for
+        Saved, // stored under the code asked for
         Renumbered, // the code asked for held another desk's row: stored under the next free code
-        Full,       // a new record and no free code left: nothing stored
+        Full, // a new record and no free code left: nothing stored
     };
     Result result = Saved;
-    QString code;      // the code the row is stored under
-    qint64 rowId = 0;  // the stored row, the window's own from now on
+    QString code; // the code the row is stored under
+    qint64 rowId = 0; // the stored row, the window's own from now on
 };
 
 // All SQL of the three registers. Each call opens the register's file, does its

@@ -38,8 +38,8 @@ void tst_RegisterFields::taxNumberOnExit_data()
     QTest::newRow("CPF remainder 1 gives 0") << u"10000000108"_s << u"10000000108"_s << cpfMask;
     QTest::newRow("CPF remainder 1 not 10") << u"10000000180"_s << u""_s << taxEditMask;
     QTest::newRow("valid CNPJ") << u"11222333000181"_s << u"11222333000181"_s << cnpjMask;
-    QTest::newRow("CNPJ of fourteen zeros") << u"00000000000000"_s << u"00000000000000"_s
-                                            << cnpjMask;
+    QTest::newRow("CNPJ of fourteen zeros")
+        << u"00000000000000"_s << u"00000000000000"_s << cnpjMask;
     QTest::newRow("CNPJ of fourteen ones") << u"11111111111111"_s << u""_s << taxEditMask;
     QTest::newRow("shown CNPJ left unchanged")
         << u"11222333/0001-81"_s << u"11222333000181"_s << cnpjMask;

@@ -28,13 +28,10 @@ Q_DECLARE_METATYPE(velonix::RegisterKind)
 
 namespace {
 
-const RegisterKind allKinds[] = { RegisterKind::Client, RegisterKind::Supplier,
-                                  RegisterKind::Courier };
+const RegisterKind allKinds[]
+    = { RegisterKind::Client, RegisterKind::Supplier, RegisterKind::Courier };
 
-QString today()
-{
-    return QDate::currentDate().toString(u"dd/MM/yyyy"_s);
-}
+QString today() { return QDate::currentDate().toString(u"dd/MM/yyyy"_s); }
 
 const QString saved = u"Operação realizada com sucesso."_s;
 
@@ -82,8 +79,7 @@ private slots:
 private:
     void kinds();
     void open(RegisterKind kind);
-    template<typename T = QWidget>
-    T *find(const QString &name) const
+    template <typename T = QWidget> T *find(const QString &name) const
     {
         T *w = m_window->findChild<T *>(name);
         if (!w)
@@ -190,8 +186,8 @@ RecordSet tst_RegisterForm::rows() const
         .query(u"SELECT * FROM B1 ORDER BY CODIGO"_s);
 }
 
-void tst_RegisterForm::store(std::initializer_list<std::pair<QString, QString>> values,
-                             const QString &code)
+void tst_RegisterForm::store(
+    std::initializer_list<std::pair<QString, QString>> values, const QString &code)
 {
     RegisterRecord r;
     for (const auto &[column, value] : values)
@@ -235,8 +231,8 @@ void tst_RegisterForm::opening()
     QStringList menu;
     for (QAction *a : m_window->findChild<QMenuBar *>()->actions())
         menu << a->text();
-    QCOMPARE(menu, (QStringList { u" Grava  "_s, u"Novo   "_s, u"Exclui"_s, u"Relatórios"_s,
-                                  u"Volta"_s }));
+    QCOMPARE(menu,
+        (QStringList { u" Grava  "_s, u"Novo   "_s, u"Exclui"_s, u"Relatórios"_s, u"Volta"_s }));
     // The grid lists every record by name.
     tabs()->setCurrentIndex(tabs()->count() - 1);
     QCOMPARE(find<DataGrid>(u"DBGrid1"_s)->rowCount(), 2);
@@ -338,12 +334,11 @@ void tst_RegisterForm::menuSaveRunsTheExitRuleFirst_data()
                                 << u"Casa DOuro"_s;
     QTest::newRow("money emptied") << RegisterKind::Client << u"C27"_s << u"\b"_s << u"0,00"_s;
     QTest::newRow("money typed") << RegisterKind::Courier << u"C28"_s << u"12.5"_s << u"12,5"_s;
-    QTest::newRow("invalid registration date") << RegisterKind::Supplier << u"C2"_s
-                                               << u"31022024"_s << today();
-    QTest::newRow("partial birth date") << RegisterKind::Courier << u"C29"_s << u"1205"_s
-                                        << u""_s;
-    QTest::newRow("valid birth date") << RegisterKind::Client << u"C29"_s << u"29022024"_s
-                                      << u"29/02/2024"_s;
+    QTest::newRow("invalid registration date")
+        << RegisterKind::Supplier << u"C2"_s << u"31022024"_s << today();
+    QTest::newRow("partial birth date") << RegisterKind::Courier << u"C29"_s << u"1205"_s << u""_s;
+    QTest::newRow("valid birth date")
+        << RegisterKind::Client << u"C29"_s << u"29022024"_s << u"29/02/2024"_s;
     QTest::newRow("wrong CPF") << RegisterKind::Courier << u"c3"_s << u"11144477736"_s << u""_s;
     QTest::newRow("CNPJ") << RegisterKind::Client << u"c3"_s << u"11222333000181"_s
                           << u"11222333000181"_s;
@@ -379,16 +374,14 @@ void tst_RegisterForm::enterOrderAcrossPages_data()
     QStringList client = { u"c3"_s };
     for (int i = 4; i <= 22; ++i)
         client << u"C%1"_s.arg(i);
-    client << u"Command18"_s << u"C23"_s << u"C24"_s << u"C27"_s << u"C28"_s << u"C34"_s
-           << u"C25"_s << u"C26"_s << u"C29"_s << u"C30"_s << u"C31"_s;
+    client << u"Command18"_s << u"C23"_s << u"C24"_s << u"C27"_s << u"C28"_s << u"C34"_s << u"C25"_s
+           << u"C26"_s << u"C29"_s << u"C30"_s << u"C31"_s;
     QTest::newRow("cliente") << RegisterKind::Client << client << u"C23"_s;
     QTest::newRow("MOTO") << RegisterKind::Courier
-                          << QStringList { u"c3"_s,  u"C4"_s,  u"C5"_s,  u"C13"_s, u"C14"_s,
-                                           u"C15"_s, u"C16"_s, u"C17"_s, u"C8"_s,  u"C9"_s,
-                                           u"C10"_s, u"C29"_s, u"C21"_s, u"C12"_s, u"C6"_s,
-                                           u"C7"_s,  u"C19"_s, u"C11"_s, u"C20"_s, u"C18"_s,
-                                           u"C22"_s, u"C23"_s, u"Command18"_s, u"C27"_s,
-                                           u"C28"_s, u"C31"_s }
+                          << QStringList { u"c3"_s, u"C4"_s, u"C5"_s, u"C13"_s, u"C14"_s, u"C15"_s,
+                                 u"C16"_s, u"C17"_s, u"C8"_s, u"C9"_s, u"C10"_s, u"C29"_s, u"C21"_s,
+                                 u"C12"_s, u"C6"_s, u"C7"_s, u"C19"_s, u"C11"_s, u"C20"_s, u"C18"_s,
+                                 u"C22"_s, u"C23"_s, u"Command18"_s, u"C27"_s, u"C28"_s, u"C31"_s }
                           << u"C27"_s;
 }
 
@@ -433,17 +426,17 @@ void tst_RegisterForm::taxNumberBox_data()
     const QString edit = u"##############"_s;
     QTest::newRow("empty") << RegisterKind::Client << u""_s << edit << u""_s;
     QTest::newRow("ten digits") << RegisterKind::Client << u"1114447773"_s << edit << u""_s;
-    QTest::newRow("thirteen digits") << RegisterKind::Supplier << u"1122233300018"_s << edit
-                                     << u""_s;
+    QTest::newRow("thirteen digits")
+        << RegisterKind::Supplier << u"1122233300018"_s << edit << u""_s;
     QTest::newRow("CPF") << RegisterKind::Supplier << u"11144477735"_s << u"#########-##"_s
                          << u"111444777-35"_s;
     QTest::newRow("wrong CPF") << RegisterKind::Client << u"11144477736"_s << edit << u""_s;
-    QTest::newRow("eleven zeros") << RegisterKind::Courier << u"00000000000"_s
-                                  << u"#########-##"_s << u"000000000-00"_s;
+    QTest::newRow("eleven zeros") << RegisterKind::Courier << u"00000000000"_s << u"#########-##"_s
+                                  << u"000000000-00"_s;
     QTest::newRow("courier takes a CNPJ") << RegisterKind::Courier << u"11222333000181"_s
                                           << u"########/####-##"_s << u"11222333/0001-81"_s;
-    QTest::newRow("letters never get in") << RegisterKind::Client << u"111a444b77735"_s
-                                          << u"#########-##"_s << u"111444777-35"_s;
+    QTest::newRow("letters never get in")
+        << RegisterKind::Client << u"111a444b77735"_s << u"#########-##"_s << u"111444777-35"_s;
 }
 
 void tst_RegisterForm::taxNumberBox()
@@ -518,9 +511,12 @@ void tst_RegisterForm::navigation()
     QCOMPARE(a1(), u"00010"_s);
 
     const QList<std::pair<QString, QString>> steps = {
-        { u"Command11"_s, u"00003"_s }, { u"Command13"_s, u"00003"_s },
-        { u"Command14"_s, u"00005"_s }, { u"Command14"_s, u"00009"_s },
-        { u"Command14"_s, u"00009"_s }, { u"Command13"_s, u"00005"_s },
+        { u"Command11"_s, u"00003"_s },
+        { u"Command13"_s, u"00003"_s },
+        { u"Command14"_s, u"00005"_s },
+        { u"Command14"_s, u"00009"_s },
+        { u"Command14"_s, u"00009"_s },
+        { u"Command13"_s, u"00005"_s },
         { u"Command12"_s, u"00009"_s },
     };
     for (const auto &[button, code] : steps) {
@@ -602,8 +598,8 @@ void tst_RegisterForm::newKeepsStatusAndSearchText()
 {
     m_kind = RegisterKind::Client;
     store({ { u"C5"_s, u"ANA"_s }, { u"C1"_s, u"INATIVO"_s }, { u"C33"_s, u"True"_s },
-            { u"C32"_s, u"False"_s }, { u"C27"_s, u"10"_s } },
-          u"00001"_s);
+              { u"C32"_s, u"False"_s }, { u"C27"_s, u"10"_s } },
+        u"00001"_s);
     store({ { u"C5"_s, u"BIA"_s } }, u"00002"_s);
     open(RegisterKind::Client);
     type(u"X1"_s, u"an"_s);
@@ -628,8 +624,8 @@ void tst_RegisterForm::searchPage()
     QFETCH(RegisterKind, kind);
     m_kind = kind;
     store({ { u"C5"_s, u"JOSÉ"_s }, { u"C6"_s, u"ZECA"_s }, { u"C8"_s, u"1111"_s },
-            { u"C3"_s, u"11144477735"_s } },
-          u"00001"_s);
+              { u"C3"_s, u"11144477735"_s } },
+        u"00001"_s);
     store({ { u"C5"_s, u"ANA"_s }, { u"C6"_s, u"ANINHA"_s } }, u"00002"_s);
     store({ { u"C5"_s, u"JOANA"_s } }, u"00003"_s);
     open(kind);
@@ -707,7 +703,7 @@ void tst_RegisterForm::emptiedBirthDateKeepsTheStoredOne()
 {
     m_kind = RegisterKind::Client;
     store({ { u"C5"_s, u"ANA"_s }, { u"C29"_s, u"05/12/1980"_s }, { u"C2"_s, u"01/02/2020"_s } },
-          u"00001"_s);
+        u"00001"_s);
     open(RegisterKind::Client);
     click(u"Command11"_s);
     QCOMPARE(box(u"C29"_s)->displayText(), u"05/12/1980"_s);

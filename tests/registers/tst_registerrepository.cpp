@@ -35,11 +35,13 @@ RecordSet rowOf(RegisterKind kind, const QString &code)
 
 int rows(RegisterKind kind)
 {
-    return Database(registerDescription(kind).fileName).scalar(u"SELECT count(*) FROM B1"_s).toInt();
+    return Database(registerDescription(kind).fileName)
+        .scalar(u"SELECT count(*) FROM B1"_s)
+        .toInt();
 }
 
-const RegisterKind allKinds[] = { RegisterKind::Client, RegisterKind::Supplier,
-                                  RegisterKind::Courier };
+const RegisterKind allKinds[]
+    = { RegisterKind::Client, RegisterKind::Supplier, RegisterKind::Courier };
 
 QString tag(RegisterKind kind, const char *what)
 {
@@ -151,16 +153,16 @@ void tst_RegisterRepository::saveTwiceIsOneRow()
 void tst_RegisterRepository::columnsWritten_data()
 {
     QTest::addColumn<RegisterKind>("kind");
-    QTest::addColumn<QStringList>("kept");        // keep what other means stored there
-    QTest::addColumn<QStringList>("empty");       // written as the empty text
-    QTest::addColumn<QString>("position");        // C25 after the save
+    QTest::addColumn<QStringList>("kept"); // keep what other means stored there
+    QTest::addColumn<QStringList>("empty"); // written as the empty text
+    QTest::addColumn<QString>("position"); // C25 after the save
     QStringList supplierKept;
     for (int i = 21; i <= 30; ++i)
         supplierKept << u"C%1"_s.arg(i);
     QTest::newRow("cliente") << RegisterKind::Client << QStringList { u"C29"_s } << QStringList()
                              << u"novo"_s;
-    QTest::newRow("forne") << RegisterKind::Supplier << supplierKept
-                           << QStringList { u"C34"_s } << u"A caminho"_s;
+    QTest::newRow("forne") << RegisterKind::Supplier << supplierKept << QStringList { u"C34"_s }
+                           << u"A caminho"_s;
     QTest::newRow("MOTO") << RegisterKind::Courier << QStringList { u"C29"_s }
                           << QStringList { u"C32"_s, u"C33"_s } << u"Livre"_s;
 }
@@ -252,13 +254,13 @@ void tst_RegisterRepository::fullRegisterRefusesNewRecord()
     QCOMPARE(repo.nextCode(), QString());
 
     QCOMPARE(repo.save(record({ { u"C5"_s, u"NOVO"_s } }), QString(), 0).result, SaveOutcome::Full);
-    QCOMPARE(repo.save(record({ { u"C5"_s, u"NOVO"_s } }), u"99999"_s, 0).result,
-             SaveOutcome::Full);
+    QCOMPARE(
+        repo.save(record({ { u"C5"_s, u"NOVO"_s } }), u"99999"_s, 0).result, SaveOutcome::Full);
     QCOMPARE(rows(kind), 1);
     QCOMPARE(rowOf(kind, u"99999"_s).text(u"C5"_s), u"ÚLTIMO"_s);
     // The records already stored can still be changed.
     QCOMPARE(repo.save(record({ { u"C5"_s, u"MUDADO"_s } }), u"99999"_s, last.rowId).result,
-             SaveOutcome::Saved);
+        SaveOutcome::Saved);
 }
 
 void tst_RegisterRepository::navigation_data()
@@ -380,9 +382,8 @@ void tst_RegisterRepository::search_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("names"); // C5 of the rows listed, in grid order
-    const QStringList all = { u"ANA MARIA"_s,    u"D'AVILA"_s,     u"Élio"_s,
-                              u"José Almeida"_s, u"JOSÉ DA SILVA"_s, u"JOSE PEREIRA"_s,
-                              u"MARIA [TESTE"_s, u"zé"_s };
+    const QStringList all = { u"ANA MARIA"_s, u"D'AVILA"_s, u"Élio"_s, u"José Almeida"_s,
+        u"JOSÉ DA SILVA"_s, u"JOSE PEREIRA"_s, u"MARIA [TESTE"_s, u"zé"_s };
     for (RegisterKind kind : allKinds) {
         auto row = [&](const char *name, const char *box, const QString &typed,
                        const QStringList &names) {
@@ -408,7 +409,7 @@ void tst_RegisterRepository::search_data()
             row("trade name in its own order", "Text1", u"b"_s, { u"zé"_s, u"ANA MARIA"_s });
             row("empty trade name lists all by trade name", "Text1", QString(),
                 { u"JOSE PEREIRA"_s, u"JOSÉ DA SILVA"_s, u"D'AVILA"_s, u"José Almeida"_s,
-                  u"MARIA [TESTE"_s, u"Élio"_s, u"zé"_s, u"ANA MARIA"_s });
+                    u"MARIA [TESTE"_s, u"Élio"_s, u"zé"_s, u"ANA MARIA"_s });
         }
     }
 }
@@ -434,7 +435,7 @@ void tst_RegisterRepository::search()
     };
     for (const QStringList &r : fixture) {
         repo.save(record({ { u"C5"_s, r.at(0) }, { u"C6"_s, r.at(1) }, { u"C3"_s, r.at(2) } }),
-                  repo.nextCode(), 0);
+            repo.nextCode(), 0);
     }
     const SearchBoxSpec *spec = nullptr;
     for (const SearchBoxSpec &b : d.searchBoxes) {
