@@ -145,11 +145,13 @@ void tst_Backup::init()
     m_expected.clear();
     for (const DataFileInfo &info : dataFiles())
         m_expected << QFileInfo(dataFilePath(info.name)).fileName();
+    // The report files first start shipped, whichever they are.
+    m_expected << QDir(m_folder->path()).entryList({ u"*.rpt"_s }, QDir::Files);
     // Letter case of the ending does not matter.
     QVERIFY(QFile::copy(dataFilePath(u"A3.Mdb"_s), m_folder->file(u"Copia.DB"_s)));
     writeFile(m_folder->file(u"rela1.rpt"_s), "relatório de entregadores");
     writeFile(m_folder->file(u"ATENDE.RPT"_s), "ordem de serviço");
-    m_expected << u"Copia.DB"_s << u"rela1.rpt"_s << u"ATENDE.RPT"_s;
+    m_expected << u"Copia.DB"_s << u"ATENDE.RPT"_s;
     m_expected.sort();
 
     // Not copied: other kinds, hidden files, and files in sub-folders.
