@@ -6,8 +6,8 @@
 #include "messages.h"
 #include "registerform.h"
 #include "registerrepository.h"
+#include "registerwindowfixture.h"
 #include "session.h"
-#include "testfolder.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -24,12 +24,7 @@
 using namespace Qt::StringLiterals;
 using namespace velonix;
 
-Q_DECLARE_METATYPE(velonix::RegisterKind)
-
 namespace {
-
-const RegisterKind allKinds[]
-    = { RegisterKind::Client, RegisterKind::Supplier, RegisterKind::Courier };
 
 QString today() { return QDate::currentDate().toString(u"dd/MM/yyyy"_s); }
 
@@ -37,13 +32,13 @@ const QString saved = u"Operação realizada com sucesso."_s;
 
 } // namespace
 
-class tst_RegisterForm : public QObject
+class tst_RegisterForm : public QObject, private RegisterWindowFixture
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
+    void init() { setUpFixture(); }
+    void cleanup() { tearDownFixture(); }
 
     void opening_data() { kinds(); }
     void opening();
@@ -75,125 +70,7 @@ private slots:
     void passwordShownAsStarsOnly();
     void listsOfTheClientWindow();
     void closeAsksNothing();
-
-private:
-    void kinds();
-    void open(RegisterKind kind);
-    template <typename T = QWidget> T *find(const QString &name) const
-    {
-        T *w = m_window->findChild<T *>(name);
-        if (!w)
-            qWarning("no control %s", qPrintable(name));
-        return w;
-    }
-    MaskEdBox *box(const QString &name) const { return find<MaskEdBox>(name); }
-    QLineEdit *edit(const QString &name) const { return find<QLineEdit>(name); }
-    QComboBox *combo(const QString &name) const { return find<QComboBox>(name); }
-    QString a1() const { return find<QLabel>(u"A1"_s)->text(); }
-    QTabWidget *tabs() const { return find<QTabWidget>(u"SSTab1"_s); }
-    QString focusName() const
-    {
-        QWidget *w = QApplication::focusWidget();
-        if (w && qobject_cast<QComboBox *>(w->parentWidget()))
-            w = w->parentWidget();
-        return w ? w->objectName() : QString();
-    }
-    void enter(QWidget *field);
-    void type(const QString &name, const QString &text);
-    void leave();
-    void click(const QString &name);
-    void trigger(const QString &menuItem);
-    RecordSet rows() const;
-    void store(std::initializer_list<std::pair<QString, QString>> values, const QString &code);
-
-    std::unique_ptr<TestFolder> m_folder;
-    std::unique_ptr<ScriptedMessages> m_messages;
-    QPointer<RegisterForm> m_window;
-    RegisterKind m_kind = RegisterKind::Client;
 };
-
-void tst_RegisterForm::init()
-{
-    m_folder = std::make_unique<TestFolder>();
-    m_folder->setUp();
-    m_messages = std::make_unique<ScriptedMessages>();
-    Session::current().userName = u"MARTA"_s;
-}
-
-void tst_RegisterForm::cleanup()
-{
-    delete m_window;
-    m_messages.reset();
-    m_folder.reset();
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
-}
-
-void tst_RegisterForm::kinds()
-{
-    QTest::addColumn<RegisterKind>("kind");
-    for (RegisterKind kind : allKinds)
-        QTest::newRow(qPrintable(registerDescription(kind).objectName)) << kind;
-}
-
-void tst_RegisterForm::open(RegisterKind kind)
-{
-    m_kind = kind;
-    m_window = new RegisterForm(kind);
-    m_window->show();
-    QApplication::setActiveWindow(m_window);
-    QVERIFY(QTest::qWaitForWindowActive(m_window));
-    QCoreApplication::processEvents();
-}
-
-void tst_RegisterForm::enter(QWidget *field)
-{
-    for (int page = 0; page < tabs()->count(); ++page) {
-        if (tabs()->widget(page)->isAncestorOf(field))
-            tabs()->setCurrentIndex(page);
-    }
-    field->setFocus(Qt::MouseFocusReason);
-    QCoreApplication::processEvents();
-}
-
-void tst_RegisterForm::type(const QString &name, const QString &text)
-{
-    QWidget *field = find(name);
-    enter(field);
-    QTest::keyClicks(field, text);
-}
-
-void tst_RegisterForm::leave()
-{
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCoreApplication::processEvents();
-}
-
-void tst_RegisterForm::click(const QString &name)
-{
-    QTest::mouseClick(find<QPushButton>(name), Qt::LeftButton);
-    QCoreApplication::processEvents();
-}
-
-void tst_RegisterForm::trigger(const QString &menuItem)
-{
-    find<QAction>(menuItem)->trigger();
-    QCoreApplication::processEvents();
-}
-
-RecordSet tst_RegisterForm::rows() const
-{
-    return Database(registerDescription(m_kind).fileName)
-        .query(u"SELECT * FROM B1 ORDER BY CODIGO"_s);
-}
-
-void tst_RegisterForm::store(
-    std::initializer_list<std::pair<QString, QString>> values, const QString &code)
-{
-    RegisterRecord r;
-    for (const auto &[column, value] : values)
-        r.setValue(column, value);
-    RegisterRepository(registerDescription(m_kind)).save(r, code, 0);
-}
 
 void tst_RegisterForm::opening()
 {
