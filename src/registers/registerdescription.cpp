@@ -149,6 +149,8 @@ namespace {
                   u"C25"_s, u"C26"_s, u"C29"_s, u"C30"_s, u"C31"_s };
         d.advanceTarget = u"C23"_s;
         d.hasGroupButton = true;
+        d.reportFile = u"rela2.rpt"_s;
+        d.reportDataFile = u"b1.mdb"_s;
         d.requiredOrder = { u"C5"_s };
         d.searchBoxes = partySearchBoxes();
         d.gridColumns = partyGridColumns();
@@ -233,6 +235,10 @@ namespace {
             u"C31"_s,
         };
         d.advanceTarget = u"C27"_s;
+        d.reportFile = u"rela1.rpt"_s;
+        d.reportDataFile = u"M1.mdb"_s;
+        // A courier is always a person: the options are not even on the window.
+        d.cpfLookupOnly = true;
         d.requiredOrder = { u"C5"_s, u"C4"_s };
         d.searchBoxes = {
             { u"X1"_s, u"BUSCA PELO NOME:"_s, u"C5"_s, u"C5"_s },

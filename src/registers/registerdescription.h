@@ -74,6 +74,12 @@ struct RegisterDescription
     QStringList enterOrder; // fields and Command18 from c3 on, as Enter visits them
     QString advanceTarget; // where "Avança >" puts the focus; empty: no such button
     bool hasGroupButton = false; // Command17 beside C34
+    // The register's printed list: a report file over a data file, named as the report
+    // button names them. No report file: the button only says it is not available.
+    QString reportFile;
+    QString reportDataFile;
+    // "< Verifica" opens the CPF page whatever the person-type options say.
+    bool cpfLookupOnly = false;
     QStringList requiredOrder; // the required fields in the order the save tests them
     QVector<SearchBoxSpec> searchBoxes; // left to right
     QVector<GridColumnSpec> gridColumns;

@@ -9,8 +9,11 @@
 #include "maskedbox.h"
 #include "messages.h"
 #include "registerfields.h"
+#include "reportcontrol.h"
 #include "session.h"
+#include "taxlookup.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDate>
 #include <QGridLayout>
@@ -26,6 +29,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace velonix {
@@ -35,6 +40,7 @@ namespace {
     const QString savedText = u"Operação realizada com sucesso."_s;
     const QString searchFirstText = u"Primeiro faça a busca do cliente."_s;
     const QString confirmDeleteText = u"Confirma exclusão?"_s;
+    const QString noReportText = u"Desabilitado nesta versão."_s;
     const QString fullText = u"Não há mais códigos livres neste cadastro (o último é 99999): "
                              "o registro não foi gravado."_s;
     const QString renumberedText
@@ -214,6 +220,13 @@ void RegisterForm::buildWindow()
     for (int page = 0; page < m_d.pages.size(); ++page)
         SSTab1->addTab(buildPage(page), m_d.pages.at(page));
     SSTab1->addTab(buildSearchPage(), m_d.searchPage);
+    // Each option sits in a box of its own, so they would not exclude each other by
+    // themselves: a person is either "Pessoa Física" or "Pessoa Jurídica", never both.
+    if (auto *person = qobject_cast<QRadioButton *>(field(u"C32"_s))) {
+        auto *personType = new QButtonGroup(this);
+        personType->addButton(person);
+        personType->addButton(qobject_cast<QRadioButton *>(field(u"C33"_s)));
+    }
     connect(SSTab1, &QTabWidget::currentChanged, this,
         [this] { guarded(this, [this] { refreshGridIfShown(); }); });
     layout->addWidget(SSTab1, 1);
@@ -641,15 +654,22 @@ void RegisterForm::busca()
 
 void RegisterForm::reloadGroups()
 {
+    if (m_d.hasField(u"C34"_s) && m_d.field(u"C34"_s)->list == ListSource::Groups)
+        guarded(this, [this] { fillGroups(LookupListItems(clientGroups).names()); });
+}
+
+void RegisterForm::reloadList(const QStringList &names) { fillGroups(names); }
+
+// Clearing a combo box empties its text as well: put back what it showed, so that
+// refilling the list never changes the record on screen.
+void RegisterForm::fillGroups(const QStringList &names)
+{
     auto *groups = qobject_cast<QComboBox *>(field(u"C34"_s));
     if (!groups || m_d.field(u"C34"_s)->list != ListSource::Groups)
         return;
     const QString shown = groups->currentText();
-    guarded(this, [groups] {
-        const QStringList names = LookupListItems(clientGroups).names();
-        groups->clear();
-        groups->addItems(names);
-    });
+    groups->clear();
+    groups->addItems(names);
     setComboText(groups, shown);
 }
 
@@ -731,6 +751,34 @@ void RegisterForm::deleteRecord()
 }
 
 void RegisterForm::closeWindow() { close(); }
+
+// The list shows the register as stored: what is on screen and not saved is not in it.
+void RegisterForm::printReport()
+{
+    if (m_d.reportFile.isEmpty()) {
+        Messages::info(this, noReportText);
+        return;
+    }
+    ReportControl report(this);
+    report.setDataFile(m_d.reportDataFile);
+    report.setReportFile(m_d.reportFile);
+    report.print();
+}
+
+void RegisterForm::verifyTaxNumber()
+{
+    auto checked = [this](const QString &column) {
+        const auto *option = qobject_cast<QRadioButton *>(field(column));
+        return option && option->isChecked();
+    };
+    lookUpTaxNumber(this, checked(u"C32"_s), checked(u"C33"_s), m_d.cpfLookupOnly);
+}
+
+void RegisterForm::editGroups()
+{
+    const std::unique_ptr<QDialog> editor(createCadgrupo(this, this));
+    editor->exec();
+}
 
 void RegisterForm::advance() { focusField(field(m_d.advanceTarget)); }
 

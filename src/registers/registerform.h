@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lookuplisteditor.h"
 #include "registerdescription.h"
 #include "registerrepository.h"
 
@@ -24,7 +25,8 @@ class DataGrid;
 // The register window: one record of the client, supplier or courier register at a
 // time, with its New, Delete and Save, the navigation in code order and the search page.
 // The three windows cliente, forne and MOTO are this one design, each given its register.
-class RegisterForm : public QDialog
+// The client window's group box C34 mirrors the group list editor it opens.
+class RegisterForm : public QDialog, public LookupListOwner
 {
     Q_OBJECT
 
@@ -35,6 +37,9 @@ public:
     void busca();
     // Refills the client groups of C34 from the group file, keeping the text it shows.
     void reloadGroups();
+    // The group editor's refill of C34 after each change; the text shown stays, so a
+    // save afterwards keeps the client's group even when it is no longer listed.
+    void reloadList(const QStringList &names) override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -61,9 +66,10 @@ private:
     void newRecord();
     void deleteRecord();
     void closeWindow();
-    void printReport() { }
-    void verifyTaxNumber() { }
-    void editGroups() { }
+    void fillGroups(const QStringList &names);
+    void printReport();
+    void verifyTaxNumber();
+    void editGroups();
     void advance();
     void firstRecord();
     void lastRecord();
