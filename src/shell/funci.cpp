@@ -1,5 +1,6 @@
 #include "funci.h"
 
+#include "deletepicked.h"
 #include "employeerecord.h"
 #include "fieldbehaviour.h"
 #include "flexgrid.h"
@@ -339,13 +340,7 @@ void funci::save()
 void funci::remove()
 {
     FieldBehaviour::commitFocusedField(this);
-    if (cd->text().isEmpty()) {
-        Messages::info(this, u"Primeiro faça a pesquisa."_s);
-        return;
-    }
-    if (!Messages::question(this, u"Confirma exclusão?"_s))
-        return;
-    if (guarded(this, [this] { deleteEmployee(cd->text().toLongLong()); }))
+    if (deletePicked(this, cd->text(), deleteEmployee))
         newEmployee();
 }
 
