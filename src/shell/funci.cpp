@@ -242,9 +242,10 @@ void funci::fillSearchGrid()
     showFromTop(Grid1);
 }
 
-void funci::resetRightsGrid()
+void funci::resetRightsGrid() { showRights(newUserRights()); }
+
+void funci::showRights(const QVector<ModuleRight> &rights)
 {
-    const QVector<ModuleRight> rights = newUserRights();
     Grid2->setRows(1);
     Grid2->setRows(int(rights.size()) + 1);
     for (int i = 0; i < rights.size(); ++i) {
@@ -278,15 +279,7 @@ void funci::loadEmployee()
     }
     // The stored password is never shown or read back; a new one may be typed.
     x8->clear();
-    const QVector<ModuleRight> rights = userRights(code);
-    Grid2->setRows(1);
-    Grid2->setRows(int(rights.size()) + 1);
-    for (int i = 0; i < rights.size(); ++i) {
-        Grid2->setTextMatrix(i + 1, 0, rights.at(i).module);
-        Grid2->setTextMatrix(i + 1, 1, rights.at(i).access);
-    }
-    StripeGridRows(Grid2, kStripe);
-    showFromTop(Grid2);
+    showRights(userRights(code));
     SSTab1->setCurrentIndex(0);
 }
 
