@@ -13,7 +13,8 @@ namespace velonix {
 // once by the record's repository; the column lists of its statements and the values
 // they bind come from that one description. Values are bound as text: an empty field
 // is written as the empty text, never as Null.
-template <typename Record> class TextColumns
+template<typename Record>
+class TextColumns
 {
 public:
     using Member = QString Record::*;
