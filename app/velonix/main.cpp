@@ -7,6 +7,7 @@
 #include "moduleright.h"
 #include "moduletable.h"
 #include "programfolder.h"
+#include "registerform.h"
 #include "translations.h"
 #include "veri.h"
 
@@ -24,6 +25,9 @@ velonix::ModuleTable moduleTable()
     ModuleTable t;
     t[Module::Funcionarios]
         = { [](QWidget *parent) -> QWidget * { return new funci(parent); }, true };
+    t[Module::Clientes] = { createCliente, true };
+    t[Module::Fornecedores] = { createForne, true };
+    t[Module::Courier] = { createMoto, true };
     t[Module::Empresa] = { createEmpe, false };
     t[Module::Backup] = { createAuto, false };
     t[ContractKey] = { createContra1, false };

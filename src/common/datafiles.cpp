@@ -13,10 +13,10 @@ const QVector<DataFileInfo> &dataFiles()
         { u"a5us.Mdb"_s, u":/data/a5us.sql"_s, DbPassword::Rights },
         { u"A1.Mdb"_s, u":/data/a1.sql"_s, DbPassword::Common },
         { u"A3.Mdb"_s, u":/data/a3.sql"_s, DbPassword::Common },
-        { u"B1.Mdb"_s, u":/data/b1.sql"_s, DbPassword::None },
+        { u"B1.Mdb"_s, u":/data/register.sql"_s, DbPassword::None },
         { u"B2.Mdb"_s, u":/data/b2.sql"_s, DbPassword::None },
-        { u"B3.mdb"_s, u":/data/b3.sql"_s, DbPassword::None },
-        { u"M1.Mdb"_s, u":/data/m1.sql"_s, DbPassword::None },
+        { u"B3.mdb"_s, u":/data/register.sql"_s, DbPassword::None },
+        { u"M1.Mdb"_s, u":/data/register.sql"_s, DbPassword::None },
     };
     return files;
 }

@@ -406,8 +406,10 @@ void FieldBehaviour::setMoneyField(QWidget *field)
     hooks->lastText = edit->text();
     QObject::connect(edit, &QLineEdit::textEdited, hooks,
                      [edit, hooks](const QString &text) { checkMoneyEdit(edit, hooks, text); });
+    // The box's text, not the signal's: an edit undone inside textEdited is followed
+    // by the line control's own textChanged with the refused text.
     QObject::connect(edit, &QLineEdit::textChanged, hooks,
-                     [hooks](const QString &text) { hooks->lastText = text; });
+                     [edit, hooks] { hooks->lastText = edit->text(); });
 }
 
 void FieldBehaviour::setAutoComplete(QComboBox *combo)

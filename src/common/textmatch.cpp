@@ -175,6 +175,16 @@ bool likeMatch(const QString &text, const QString &pattern)
     return matchFrom(foldCase(text), 0, foldCase(pattern), 0);
 }
 
+QString patternLiteralPrefix(const QString &pattern)
+{
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == u'*' || c == u'?' || c == u'#' || (c == u'[' && closingBracket(pattern, i) >= 0))
+            return pattern.left(i);
+    }
+    return pattern;
+}
+
 void registerTextFunctions(sqlite3 *db)
 {
     const int flags = SQLITE_UTF16 | SQLITE_DETERMINISTIC;

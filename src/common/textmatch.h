@@ -21,6 +21,11 @@ bool startsWithText(const QString &text, const QString &prefix);
 // not of) a set. A "[" without a closing "]" is a plain character.
 bool likeMatch(const QString &text, const QString &pattern);
 
+// The plain text a pattern of likeMatch begins with, up to its first "*", "?",
+// "#" or "[...]" set: every text the pattern matches begins with it (ignoring
+// case), which lets a search narrow its rows through an index first.
+QString patternLiteralPrefix(const QString &pattern);
+
 // Registers on one SQLite connection:
 //   collation VX            -> compareText (use: x = :v COLLATE VX, ORDER BY x COLLATE VX)
 //   vx_fold(text)           -> foldCase

@@ -1,5 +1,10 @@
--- Clients: the register's one table, keyed by its five-digit code.
+-- The one table B1 of each register file (clients B1.Mdb, suppliers B3.mdb, couriers
+-- M1.Mdb): one column scheme for all three, keyed by the five-digit code.
+-- ID tells rows apart when another desk has stored a row under the same code;
+-- the K columns are search keys the program writes (see registerSearchKey):
+-- letter case folded, so that name and telephone searches use an index.
 CREATE TABLE B1 (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
     CODIGO TEXT NOT NULL UNIQUE,
     C1 TEXT NOT NULL DEFAULT '',
     C2 TEXT NOT NULL DEFAULT '',
@@ -35,5 +40,17 @@ CREATE TABLE B1 (
     C32 TEXT NOT NULL DEFAULT '',
     C33 TEXT NOT NULL DEFAULT '',
     C34 TEXT NOT NULL DEFAULT '',
-    EMPE TEXT NOT NULL DEFAULT ''
+    EMPE TEXT NOT NULL DEFAULT '',
+    K5 TEXT NOT NULL DEFAULT '',
+    K6 TEXT NOT NULL DEFAULT '',
+    K8 TEXT NOT NULL DEFAULT '',
+    K9 TEXT NOT NULL DEFAULT '',
+    K10 TEXT NOT NULL DEFAULT ''
 );
+-- The search grid lists straight from these two, in name and trade-name order.
+CREATE INDEX B1_K5 ON B1 (K5, CODIGO, C5, C6, C8, C1);
+CREATE INDEX B1_K6 ON B1 (K6, CODIGO, C5, C6, C8, C1);
+CREATE INDEX B1_K8 ON B1 (K8);
+CREATE INDEX B1_K9 ON B1 (K9);
+CREATE INDEX B1_K10 ON B1 (K10);
+CREATE INDEX B1_C3 ON B1 (C3);

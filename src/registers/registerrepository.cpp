@@ -1,0 +1,275 @@
+#include "registerrepository.h"
+
+#include "textmatch.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace velonix {
+
+namespace {
+
+    // The columns searched and looked up through a key the repository writes.
+    const QStringList keyedColumns = { u"C5"_s, u"C6"_s, u"C8"_s, u"C9"_s, u"C10"_s };
+
+    // Above every character a text can hold: the upper end of a prefix range.
+    const QString highestCharacter = QString::fromUcs4(U"\U0010FFFF", 1);
+
+    QString keyColumn(const QString &column)
+    {
+        return keyedColumns.contains(column) ? u"K"_s + column.mid(1) : column;
+    }
+
+    QString unaccented(const QString &text)
+    {
+        const QString decomposed = text.normalized(QString::NormalizationForm_D);
+        QString out;
+        out.reserve(decomposed.size());
+        for (const QChar c : decomposed) {
+            if (c.category() != QChar::Mark_NonSpacing)
+                out += c;
+        }
+        return out;
+    }
+
+    // Every column is NOT NULL: an empty field is stored as the empty text.
+    QVariant stored(const QString &text)
+    {
+        return text.isNull() ? QVariant(u""_s) : QVariant(text);
+    }
+
+    std::optional<QString> firstText(const RecordSet &rs)
+    {
+        if (rs.isEmpty())
+            return std::nullopt;
+        return rs.text(0);
+    }
+
+} // namespace
+
+QString registerSearchKey(const QString &text)
+{
+    const QString folded = foldCase(text);
+    return unaccented(folded) + QChar(1) + folded;
+}
+
+RegisterRepository::RegisterRepository(const RegisterDescription &description)
+    : m_d(description)
+{
+}
+
+Database RegisterRepository::open() const { return Database(m_d.fileName); }
+
+QString RegisterRepository::nextCode() const { return nextCode(open()); }
+
+QString RegisterRepository::nextCode(const Database &db) const
+{
+    // Codes that are not all digits (typed in by other means) take no part in the
+    // numbering. Five-digit codes are found at the top of the key's index; codes of
+    // any other length, rare, are read as numbers one by one.
+    const QString fiveDigits
+        = db.scalar(u"SELECT max(CODIGO) FROM B1 WHERE CODIGO GLOB '[0-9][0-9][0-9][0-9][0-9]'"_s);
+    const QString otherLength
+        = db.scalar(u"SELECT max(CAST(CODIGO AS INTEGER)) FROM B1 "
+                    "WHERE length(CODIGO) <> 5 AND CODIGO <> '' AND CODIGO NOT GLOB '*[^0-9]*'"_s);
+    qint64 largest = 0;
+    for (const QString &text : { fiveDigits, otherLength }) {
+        if (text.isEmpty())
+            continue;
+        bool ok = false;
+        const qint64 n = text.toLongLong(&ok);
+        if (!ok)
+            return QString();
+        largest = std::max(largest, n);
+    }
+    if (largest >= largestCode)
+        return QString();
+    return u"%1"_s.arg(largest + 1, 5, 10, QChar(u'0'));
+}
+
+int RegisterRepository::rowCount() const
+{
+    return open().scalar(u"SELECT count(*) FROM B1"_s).toInt();
+}
+
+std::optional<RegisterRecord> RegisterRepository::find(const QString &code) const
+{
+    const RecordSet rs
+        = open().query(u"SELECT * FROM B1 WHERE CODIGO = :c"_s, { { u":c"_s, code } });
+    if (rs.isEmpty())
+        return std::nullopt;
+    RegisterRecord record;
+    for (const QString &column : registerColumns())
+        record.setValue(column, rs.text(column));
+    record.setRowId(rs.value(u"ID"_s).toLongLong());
+    return record;
+}
+
+bool RegisterRepository::remove(const QString &code) const
+{
+    return open().exec(u"DELETE FROM B1 WHERE CODIGO = :c"_s, { { u":c"_s, code } }) > 0;
+}
+
+std::optional<QString> RegisterRepository::firstCode() const
+{
+    return firstText(open().query(u"SELECT CODIGO FROM B1 ORDER BY CODIGO LIMIT 1"_s));
+}
+
+std::optional<QString> RegisterRepository::lastCode() const
+{
+    return firstText(open().query(u"SELECT CODIGO FROM B1 ORDER BY CODIGO DESC LIMIT 1"_s));
+}
+
+std::optional<QString> RegisterRepository::previousCode(const QString &code) const
+{
+    const Database db = open();
+    const Params p = { { u":c"_s, code } };
+    if (db.query(u"SELECT 1 FROM B1 WHERE CODIGO = :c"_s, p).isEmpty())
+        return std::nullopt;
+    return firstText(
+        db.query(u"SELECT CODIGO FROM B1 WHERE CODIGO < :c ORDER BY CODIGO DESC LIMIT 1"_s, p));
+}
+
+std::optional<QString> RegisterRepository::nextCodeAfter(const QString &code) const
+{
+    const Database db = open();
+    const Params p = { { u":c"_s, code } };
+    if (db.query(u"SELECT 1 FROM B1 WHERE CODIGO = :c"_s, p).isEmpty())
+        return firstText(db.query(u"SELECT CODIGO FROM B1 ORDER BY CODIGO LIMIT 1"_s));
+    return firstText(
+        db.query(u"SELECT CODIGO FROM B1 WHERE CODIGO > :c ORDER BY CODIGO LIMIT 1"_s, p));
+}
+
+std::optional<QString> RegisterRepository::codeByPhone(
+    const QString &column, const QString &number) const
+{
+    Q_ASSERT(column == u"C8"_s || column == u"C9"_s || column == u"C10"_s);
+    return firstText(open().query(
+        u"SELECT CODIGO FROM B1 WHERE %1 = :k ORDER BY ID LIMIT 1"_s.arg(keyColumn(column)),
+        { { u":k"_s, registerSearchKey(number) } }));
+}
+
+std::optional<QString> RegisterRepository::codeByTaxNumber(const QString &digits) const
+{
+    return firstText(open().query(
+        u"SELECT CODIGO FROM B1 WHERE C3 = :d ORDER BY ID LIMIT 1"_s, { { u":d"_s, digits } }));
+}
+
+QString RegisterRepository::gridColumns() const
+{
+    QStringList columns;
+    for (const GridColumnSpec &c : m_d.gridColumns)
+        columns << c.column;
+    return columns.join(u", "_s);
+}
+
+GridQuery RegisterRepository::allByName() const
+{
+    return { u"SELECT %1 FROM B1 ORDER BY K5, CODIGO"_s.arg(gridColumns()), {} };
+}
+
+GridQuery RegisterRepository::search(const SearchBoxSpec &box, const QString &typed) const
+{
+    Q_ASSERT(box.column == u"C3"_s || keyedColumns.contains(box.column));
+    GridQuery q;
+    QStringList where;
+    if (!typed.isEmpty()) {
+        const QString pattern = typed + u'*';
+        const QString prefix = patternLiteralPrefix(pattern);
+        if (!prefix.isEmpty()) {
+            // Narrow through the index to the rows that begin with the plain part,
+            // accents aside; the pattern then decides, accents counting.
+            const QString column = keyColumn(box.column);
+            const QString low = column == box.column ? prefix : unaccented(foldCase(prefix));
+            where << u"%1 >= :low AND %1 < :high"_s.arg(column);
+            q.params << std::pair { u":low"_s, QVariant(low) }
+                     << std::pair { u":high"_s, QVariant(low + highestCharacter) };
+        }
+        where << u"vx_like(%1, :pattern)"_s.arg(box.column);
+        q.params << std::pair { u":pattern"_s, QVariant(pattern) };
+    }
+    q.sql = u"SELECT %1 FROM B1"_s.arg(gridColumns());
+    if (!where.isEmpty())
+        q.sql += u" WHERE "_s + where.join(u" AND "_s);
+    q.sql += u" ORDER BY %1, CODIGO"_s.arg(keyColumn(box.orderColumn));
+    return q;
+}
+
+RecordSet RegisterRepository::run(const GridQuery &query) const
+{
+    return open().query(query.sql, query.params);
+}
+
+SaveOutcome RegisterRepository::save(
+    const RegisterRecord &record, const QString &code, qint64 ownRowId) const
+{
+    Database db = open();
+    Transaction tx(db);
+    SaveOutcome out;
+    out.code = code;
+    if (!code.isEmpty()) {
+        const RecordSet held
+            = db.query(u"SELECT ID FROM B1 WHERE CODIGO = :c"_s, { { u":c"_s, code } });
+        if (!held.isEmpty()) {
+            const qint64 id = held.value(0).toLongLong();
+            if (ownRowId != 0 && id == ownRowId)
+                out.rowId = id;
+            else
+                out.code.clear(); // another desk's row: never overwritten
+        }
+    }
+    if (out.code.isEmpty()) {
+        out.code = nextCode(db);
+        if (out.code.isEmpty()) {
+            out.result = SaveOutcome::Full;
+            return out;
+        }
+        if (!code.isEmpty())
+            out.result = SaveOutcome::Renumbered;
+    }
+
+    RegisterRecord row = record;
+    for (const auto &[column, value] : m_d.fixedOnSave)
+        row.setValue(column, value);
+    QStringList columns;
+    Params params;
+    for (const QString &column : m_d.savedColumns) {
+        if (m_d.keptWhenEmpty.contains(column) && row.value(column).isEmpty())
+            continue;
+        columns << column;
+        params << std::pair { u":"_s + column, stored(row.value(column)) };
+    }
+    for (const QString &column : keyedColumns) {
+        columns << keyColumn(column);
+        params << std::pair { u":"_s + keyColumn(column),
+            stored(registerSearchKey(row.value(column))) };
+    }
+    params << std::pair { u":CODIGO"_s, QVariant(out.code) };
+
+    if (out.rowId != 0) {
+        QStringList sets;
+        for (const QString &column : columns)
+            sets << column + u" = :"_s + column;
+        params << std::pair { u":ID"_s, QVariant(out.rowId) };
+        db.exec(u"UPDATE B1 SET %1 WHERE ID = :ID"_s.arg(sets.join(u", "_s)), params);
+    } else {
+        columns.prepend(u"CODIGO"_s);
+        db.exec(u"INSERT INTO B1 (%1) VALUES (:%2)"_s.arg(
+                    columns.join(u", "_s), columns.join(u", :"_s)),
+            params);
+        out.rowId = db.lastInsertId();
+    }
+    tx.commit();
+    return out;
+}
+
+void setCourierPosition(const QString &courierName, const QString &position)
+{
+    Database(u"M1.Mdb"_s)
+        .exec(u"UPDATE B1 SET C25 = :p WHERE ID = "
+              "(SELECT ID FROM B1 WHERE C4 = :n COLLATE VX ORDER BY ID LIMIT 1)"_s,
+            { { u":p"_s, position }, { u":n"_s, courierName } });
+}
+
+} // namespace velonix

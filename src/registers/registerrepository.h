@@ -1,0 +1,93 @@
+#pragma once
+
+#include "database.h"
+#include "registerdescription.h"
+#include "registerrecord.h"
+
+#include <optional>
+
+namespace velonix {
+
+// A query for a data-bound grid: its text and its bound values.
+struct GridQuery
+{
+    QString sql;
+    Params params;
+};
+
+struct SaveOutcome
+{
+    enum Result {
+        Saved, // stored under the code asked for
+        Renumbered, // the code asked for held another desk's row: stored under the next free code
+        Full, // a new record and no free code left: nothing stored
+    };
+    Result result = Saved;
+    QString code; // the code the row is stored under
+    qint64 rowId = 0; // the stored row, the window's own from now on
+};
+
+// All SQL of the three registers. Each call opens the register's file, does its
+// work and closes it again, so every call sees what other desks have stored.
+class RegisterRepository
+{
+public:
+    explicit RegisterRepository(const RegisterDescription &description);
+
+    // Codes are five digits with leading zeros; a register holds at most this many.
+    static constexpr int largestCode = 99999;
+
+    // The largest all-digit code read as a number, plus one ("00001" on an empty
+    // table); empty when that would pass largestCode.
+    QString nextCode() const;
+    int rowCount() const;
+
+    std::optional<RegisterRecord> find(const QString &code) const;
+    bool remove(const QString &code) const;
+
+    // Navigation in code order. Each gives the code to load, or nothing to load.
+    std::optional<QString> firstCode() const;
+    std::optional<QString> lastCode() const;
+    // The code before `code`; nothing when `code` is the first or not in the table.
+    std::optional<QString> previousCode(const QString &code) const;
+    // The code after `code`; nothing when it is the last; the first code when
+    // `code` is not in the table (for instance deleted by another desk).
+    std::optional<QString> nextCodeAfter(const QString &code) const;
+
+    // The first row (in the order stored) whose telephone column (C8, C9 or C10)
+    // equals the number, ignoring letter case; the row whose C3 holds the digits.
+    std::optional<QString> codeByPhone(const QString &column, const QString &number) const;
+    std::optional<QString> codeByTaxNumber(const QString &digits) const;
+
+    // The search grid: every row in name order, or the rows whose column of the
+    // search box matches the typed text followed by "*" (the old engine's patterns).
+    GridQuery allByName() const;
+    GridQuery search(const SearchBoxSpec &box, const QString &typed) const;
+    // Runs a grid query here (for callers without a grid).
+    RecordSet run(const GridQuery &query) const;
+
+    // Stores the record under `code` in one transaction. `ownRowId` is the row the
+    // window loaded or stored before (0 for none): only that row is ever altered.
+    // When `code` holds another row, the record takes the next free code instead.
+    SaveOutcome save(const RegisterRecord &record, const QString &code, qint64 ownRowId) const;
+
+    const RegisterDescription &description() const { return m_d; }
+
+private:
+    Database open() const;
+    QString nextCode(const Database &db) const;
+    QString gridColumns() const;
+
+    const RegisterDescription &m_d;
+};
+
+// Writes a courier's position into the first courier row (in the order stored)
+// whose C4 is the name; no row changes when no courier has it.
+void setCourierPosition(const QString &courierName, const QString &position);
+
+// The key the repository keeps beside a searched text: letter case folded, the
+// letters without accents first and the folded text after them, so that the
+// key's plain order is dictionary order and an index serves prefix searches.
+QString registerSearchKey(const QString &text);
+
+} // namespace velonix

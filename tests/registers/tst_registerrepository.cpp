@@ -1,0 +1,469 @@
+#include "database.h"
+#include "registerrepository.h"
+#include "testfolder.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace velonix;
+
+Q_DECLARE_METATYPE(velonix::RegisterKind)
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+namespace {
+
+RegisterRecord record(std::initializer_list<std::pair<QString, QString>> values)
+{
+    RegisterRecord r;
+    for (const auto &[column, value] : values)
+        r.setValue(column, value);
+    return r;
+}
+
+// A row put there by other means than the register window (no search keys).
+void insertRaw(RegisterKind kind, const QString &code)
+{
+    Database(registerDescription(kind).fileName)
+        .exec(u"INSERT INTO B1 (CODIGO) VALUES (:c)"_s, { { u":c"_s, code } });
+}
+
+RecordSet rowOf(RegisterKind kind, const QString &code)
+{
+    return Database(registerDescription(kind).fileName)
+        .query(u"SELECT * FROM B1 WHERE CODIGO = :c"_s, { { u":c"_s, code } });
+}
+
+int rows(RegisterKind kind)
+{
+    return Database(registerDescription(kind).fileName)
+        .scalar(u"SELECT count(*) FROM B1"_s)
+        .toInt();
+}
+
+const RegisterKind allKinds[]
+    = { RegisterKind::Client, RegisterKind::Supplier, RegisterKind::Courier };
+
+QString tag(RegisterKind kind, const char *what)
+{
+    return registerDescription(kind).objectName + u": "_s + QString::fromUtf8(what);
+}
+
+} // namespace
+
+class tst_RegisterRepository : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<TestFolder>();
+        m_folder->setUp();
+    }
+    void cleanup() { m_folder.reset(); }
+
+    void numbering_data();
+    void numbering();
+    void saveTwiceIsOneRow_data() { kinds(); }
+    void saveTwiceIsOneRow();
+    void columnsWritten_data();
+    void columnsWritten();
+    void takenCodeGetsNextFreeCode_data() { kinds(); }
+    void takenCodeGetsNextFreeCode();
+    void fullRegisterRefusesNewRecord_data() { kinds(); }
+    void fullRegisterRefusesNewRecord();
+    void navigation_data();
+    void navigation();
+    void removeRow_data() { kinds(); }
+    void removeRow();
+    void telephoneLookup_data();
+    void telephoneLookup();
+    void taxNumberLookup_data() { kinds(); }
+    void taxNumberLookup();
+    void search_data();
+    void search();
+    void courierPositionGoesToFirstRowOfTheName();
+
+private:
+    void kinds();
+    std::unique_ptr<TestFolder> m_folder;
+};
+
+void tst_RegisterRepository::kinds()
+{
+    QTest::addColumn<RegisterKind>("kind");
+    for (RegisterKind kind : allKinds)
+        QTest::newRow(qPrintable(registerDescription(kind).objectName)) << kind;
+}
+
+void tst_RegisterRepository::numbering_data()
+{
+    QTest::addColumn<RegisterKind>("kind");
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<QString>("next");
+    for (RegisterKind kind : allKinds) {
+        QTest::newRow(qPrintable(tag(kind, "empty"))) << kind << QStringList() << u"00001"_s;
+        QTest::newRow(qPrintable(tag(kind, "gap below the largest")))
+            << kind << QStringList { u"00001"_s, u"00041"_s } << u"00042"_s;
+        QTest::newRow(qPrintable(tag(kind, "codes with letters ignored")))
+            << kind << QStringList { u"00041"_s, u"ABCDE"_s, u"9999X"_s, u""_s } << u"00042"_s;
+        QTest::newRow(qPrintable(tag(kind, "read as numbers, not text")))
+            << kind << QStringList { u"123"_s, u"00124"_s, u"99"_s } << u"00125"_s;
+        QTest::newRow(qPrintable(tag(kind, "last code left")))
+            << kind << QStringList { u"99998"_s } << u"99999"_s;
+        QTest::newRow(qPrintable(tag(kind, "full")))
+            << kind << QStringList { u"00001"_s, u"99999"_s } << QString();
+        QTest::newRow(qPrintable(tag(kind, "beyond any number")))
+            << kind << QStringList { u"99999999999999999999999"_s } << QString();
+    }
+}
+
+void tst_RegisterRepository::numbering()
+{
+    QFETCH(RegisterKind, kind);
+    QFETCH(QStringList, codes);
+    QFETCH(QString, next);
+    for (const QString &code : codes)
+        insertRaw(kind, code);
+    const RegisterRepository repo(registerDescription(kind));
+    QCOMPARE(repo.nextCode(), next);
+    QCOMPARE(repo.rowCount(), codes.size());
+}
+
+void tst_RegisterRepository::saveTwiceIsOneRow()
+{
+    QFETCH(RegisterKind, kind);
+    const RegisterRepository repo(registerDescription(kind));
+    const QString code = repo.nextCode();
+    const SaveOutcome first
+        = repo.save(record({ { u"C5"_s, u"ANA"_s }, { u"C4"_s, u"A"_s } }), code, 0);
+    QCOMPARE(first.result, SaveOutcome::Saved);
+    QCOMPARE(first.code, u"00001"_s);
+    QVERIFY(first.rowId != 0);
+
+    const SaveOutcome second
+        = repo.save(record({ { u"C5"_s, u"ANA LUZ"_s }, { u"C4"_s, u"A"_s } }), code, first.rowId);
+    QCOMPARE(second.result, SaveOutcome::Saved);
+    QCOMPARE(second.rowId, first.rowId);
+    QCOMPARE(rows(kind), 1);
+    QCOMPARE(repo.find(code)->value(u"C5"_s), u"ANA LUZ"_s);
+    QCOMPARE(repo.find(code)->rowId(), first.rowId);
+}
+
+void tst_RegisterRepository::columnsWritten_data()
+{
+    QTest::addColumn<RegisterKind>("kind");
+    QTest::addColumn<QStringList>("kept"); // keep what other means stored there
+    QTest::addColumn<QStringList>("empty"); // written as the empty text
+    QTest::addColumn<QString>("position"); // C25 after the save
+    QStringList supplierKept;
+    for (int i = 21; i <= 30; ++i)
+        supplierKept << u"C%1"_s.arg(i);
+    QTest::newRow("cliente") << RegisterKind::Client << QStringList { u"C29"_s } << QStringList()
+                             << u"novo"_s;
+    QTest::newRow("forne") << RegisterKind::Supplier << supplierKept << QStringList { u"C34"_s }
+                           << u"A caminho"_s;
+    QTest::newRow("MOTO") << RegisterKind::Courier << QStringList { u"C29"_s }
+                          << QStringList { u"C32"_s, u"C33"_s } << u"Livre"_s;
+}
+
+// A row whose every column was set by other means ("antigo"), saved from a record
+// that holds "novo" everywhere but an empty date of birth.
+void tst_RegisterRepository::columnsWritten()
+{
+    QFETCH(RegisterKind, kind);
+    QFETCH(QStringList, kept);
+    QFETCH(QStringList, empty);
+    QFETCH(QString, position);
+    const RegisterRepository repo(registerDescription(kind));
+    const SaveOutcome stored = repo.save(record({ { u"C5"_s, u"X"_s } }), u"00001"_s, 0);
+    QStringList sets;
+    for (int i = 1; i <= 34; ++i)
+        sets << u"C%1 = 'antigo'"_s.arg(i);
+    Database(registerDescription(kind).fileName)
+        .exec(u"UPDATE B1 SET "_s + sets.join(u", "_s) + u", C25 = 'A caminho'"_s);
+    Database(registerDescription(kind).fileName).exec(u"UPDATE B1 SET C29 = 'antigo'"_s);
+
+    RegisterRecord changed;
+    for (int i = 1; i <= 34; ++i)
+        changed.setValue(u"C%1"_s.arg(i), u"novo"_s);
+    changed.setValue(u"C29"_s, QString());
+    changed.setValue(u"EMPE"_s, u"MARTA"_s);
+    repo.save(changed, u"00001"_s, stored.rowId);
+
+    const RecordSet row = rowOf(kind, u"00001"_s);
+    for (int i = 1; i <= 34; ++i) {
+        const QString column = u"C%1"_s.arg(i);
+        QString expected = u"novo"_s;
+        if (empty.contains(column))
+            expected = QString();
+        else if (column == u"C25"_s)
+            expected = position;
+        else if (kept.contains(column))
+            expected = u"antigo"_s;
+        QCOMPARE(row.text(column), expected);
+    }
+    QCOMPARE(row.text(u"EMPE"_s), u"MARTA"_s);
+
+    // A new row with an empty date of birth has none.
+    repo.save(changed, u"00002"_s, 0);
+    QCOMPARE(rowOf(kind, u"00002"_s).text(u"C29"_s), QString());
+}
+
+void tst_RegisterRepository::takenCodeGetsNextFreeCode()
+{
+    QFETCH(RegisterKind, kind);
+    const RegisterDescription &d = registerDescription(kind);
+    // Two desks on one program folder: both opened a new record when 00001 was free.
+    const RegisterRepository deskA(d);
+    const RegisterRepository deskB(d);
+    const QString codeA = deskA.nextCode();
+    const QString codeB = deskB.nextCode();
+    QCOMPARE(codeA, codeB);
+
+    const SaveOutcome b = deskB.save(record({ { u"C5"_s, u"DA MESA B"_s } }), codeB, 0);
+    QCOMPARE(b.result, SaveOutcome::Saved);
+    const SaveOutcome a = deskA.save(record({ { u"C5"_s, u"DA MESA A"_s } }), codeA, 0);
+    QCOMPARE(a.result, SaveOutcome::Renumbered);
+    QCOMPARE(a.code, u"00002"_s);
+    QCOMPARE(rowOf(kind, u"00001"_s).text(u"C5"_s), u"DA MESA B"_s);
+    QCOMPARE(rowOf(kind, u"00002"_s).text(u"C5"_s), u"DA MESA A"_s);
+
+    // From then on desk A's own row is 00002, and its next save rewrites it.
+    const SaveOutcome again = deskA.save(record({ { u"C5"_s, u"A DE NOVO"_s } }), a.code, a.rowId);
+    QCOMPARE(again.result, SaveOutcome::Saved);
+    QCOMPARE(rows(kind), 2);
+    QCOMPARE(rowOf(kind, u"00002"_s).text(u"C5"_s), u"A DE NOVO"_s);
+
+    // Desk B deletes its row and stores another one under the freed code: desk A,
+    // still showing the old row of 00001, must not overwrite the new one.
+    QVERIFY(deskB.remove(u"00001"_s));
+    const SaveOutcome reused = deskB.save(record({ { u"C5"_s, u"OUTRO"_s } }), u"00001"_s, 0);
+    const SaveOutcome stale = deskA.save(record({ { u"C5"_s, u"VELHO"_s } }), u"00001"_s, b.rowId);
+    QCOMPARE(stale.result, SaveOutcome::Renumbered);
+    QCOMPARE(stale.code, u"00003"_s);
+    QCOMPARE(rowOf(kind, u"00001"_s).text(u"C5"_s), u"OUTRO"_s);
+    QVERIFY(reused.rowId != b.rowId);
+}
+
+void tst_RegisterRepository::fullRegisterRefusesNewRecord()
+{
+    QFETCH(RegisterKind, kind);
+    const RegisterRepository repo(registerDescription(kind));
+    const SaveOutcome last = repo.save(record({ { u"C5"_s, u"ÚLTIMO"_s } }), u"99999"_s, 0);
+    QCOMPARE(repo.nextCode(), QString());
+
+    QCOMPARE(repo.save(record({ { u"C5"_s, u"NOVO"_s } }), QString(), 0).result, SaveOutcome::Full);
+    QCOMPARE(
+        repo.save(record({ { u"C5"_s, u"NOVO"_s } }), u"99999"_s, 0).result, SaveOutcome::Full);
+    QCOMPARE(rows(kind), 1);
+    QCOMPARE(rowOf(kind, u"99999"_s).text(u"C5"_s), u"ÚLTIMO"_s);
+    // The records already stored can still be changed.
+    QCOMPARE(repo.save(record({ { u"C5"_s, u"MUDADO"_s } }), u"99999"_s, last.rowId).result,
+        SaveOutcome::Saved);
+}
+
+void tst_RegisterRepository::navigation_data()
+{
+    QTest::addColumn<RegisterKind>("kind");
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<std::optional<QString>>("to");
+    const QStringList three = { u"00005"_s, u"00003"_s, u"00009"_s };
+    const std::optional<QString> none;
+    for (RegisterKind kind : allKinds) {
+        auto row = [&](const char *name, const QStringList &codes, const char *step,
+                       const QString &from, std::optional<QString> to) {
+            QTest::newRow(qPrintable(tag(kind, name)))
+                << kind << codes << QString::fromLatin1(step) << from << to;
+        };
+        row("first", three, "first", QString(), u"00003"_s);
+        row("last", three, "last", QString(), u"00009"_s);
+        row("previous", three, "previous", u"00005"_s, u"00003"_s);
+        row("previous of the first", three, "previous", u"00003"_s, none);
+        row("previous of a deleted code", three, "previous", u"00004"_s, none);
+        row("next", three, "next", u"00005"_s, u"00009"_s);
+        row("next of the last", three, "next", u"00009"_s, none);
+        row("next of a deleted code", three, "next", u"00004"_s, u"00003"_s);
+        row("first of nothing", {}, "first", QString(), none);
+        row("last of nothing", {}, "last", QString(), none);
+        row("next in nothing", {}, "next", u"00001"_s, none);
+        row("previous in nothing", {}, "previous", u"00001"_s, none);
+    }
+}
+
+void tst_RegisterRepository::navigation()
+{
+    QFETCH(RegisterKind, kind);
+    QFETCH(QStringList, codes);
+    QFETCH(QString, step);
+    QFETCH(QString, from);
+    QFETCH(std::optional<QString>, to);
+    for (const QString &code : codes)
+        insertRaw(kind, code);
+    const RegisterRepository repo(registerDescription(kind));
+    std::optional<QString> got;
+    if (step == u"first"_s)
+        got = repo.firstCode();
+    else if (step == u"last"_s)
+        got = repo.lastCode();
+    else if (step == u"previous"_s)
+        got = repo.previousCode(from);
+    else
+        got = repo.nextCodeAfter(from);
+    QCOMPARE(got, to);
+}
+
+void tst_RegisterRepository::removeRow()
+{
+    QFETCH(RegisterKind, kind);
+    const RegisterRepository repo(registerDescription(kind));
+    for (int i = 1; i <= 41; ++i)
+        insertRaw(kind, u"%1"_s.arg(i, 5, 10, QChar(u'0')));
+    QVERIFY(repo.remove(u"00041"_s));
+    QVERIFY(!repo.find(u"00041"_s));
+    QCOMPARE(repo.rowCount(), 40);
+    QCOMPARE(repo.nextCode(), u"00041"_s);
+    QVERIFY(!repo.remove(u"00041"_s));
+    QCOMPARE(repo.rowCount(), 40);
+}
+
+void tst_RegisterRepository::telephoneLookup_data()
+{
+    QTest::addColumn<RegisterKind>("kind");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<std::optional<QString>>("code");
+    for (RegisterKind kind : allKinds) {
+        auto row = [&](const char *name, const char *column, const QString &number,
+                       std::optional<QString> code) {
+            QTest::newRow(qPrintable(tag(kind, name)))
+                << kind << QString::fromLatin1(column) << number << code;
+        };
+        row("first stored of two equal", "C8", u"3333-1111"_s, u"00002"_s);
+        row("telephone 2 not sought as 1", "C8", u"9999-0000"_s, std::nullopt);
+        row("telephone 2", "C9", u"9999-0000"_s, u"00001"_s);
+        row("telephone 3", "C10", u"ramal Ótimo"_s, u"00003"_s);
+        row("letter case ignored", "C10", u"RAMAL óTIMO"_s, u"00003"_s);
+        row("accents count", "C10", u"ramal otimo"_s, std::nullopt);
+        row("no trimming", "C8", u" 3333-1111"_s, std::nullopt);
+    }
+}
+
+void tst_RegisterRepository::telephoneLookup()
+{
+    QFETCH(RegisterKind, kind);
+    QFETCH(QString, column);
+    QFETCH(QString, number);
+    QFETCH(std::optional<QString>, code);
+    const RegisterRepository repo(registerDescription(kind));
+    // Stored out of code order, so "first" means first stored.
+    repo.save(record({ { u"C8"_s, u"3333-1111"_s } }), u"00002"_s, 0);
+    repo.save(record({ { u"C8"_s, u"3333-1111"_s }, { u"C9"_s, u"9999-0000"_s } }), u"00001"_s, 0);
+    repo.save(record({ { u"C10"_s, u"Ramal ótimo"_s } }), u"00003"_s, 0);
+    QCOMPARE(repo.codeByPhone(column, number), code);
+}
+
+void tst_RegisterRepository::taxNumberLookup()
+{
+    QFETCH(RegisterKind, kind);
+    const RegisterRepository repo(registerDescription(kind));
+    repo.save(record({ { u"C3"_s, u"11144477735"_s } }), u"00001"_s, 0);
+    repo.save(record({ { u"C3"_s, u"11222333000181"_s } }), u"00002"_s, 0);
+    QCOMPARE(repo.codeByTaxNumber(u"11222333000181"_s), u"00002"_s);
+    QCOMPARE(repo.codeByTaxNumber(u"11144477735"_s), u"00001"_s);
+    QCOMPARE(repo.codeByTaxNumber(u"1114447773"_s), std::nullopt);
+}
+
+void tst_RegisterRepository::search_data()
+{
+    QTest::addColumn<RegisterKind>("kind");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("names"); // C5 of the rows listed, in grid order
+    const QStringList all = { u"ANA MARIA"_s, u"D'AVILA"_s, u"Élio"_s, u"José Almeida"_s,
+        u"JOSÉ DA SILVA"_s, u"JOSE PEREIRA"_s, u"MARIA [TESTE"_s, u"zé"_s };
+    for (RegisterKind kind : allKinds) {
+        auto row = [&](const char *name, const char *box, const QString &typed,
+                       const QStringList &names) {
+            QTest::newRow(qPrintable(tag(kind, name)))
+                << kind << QString::fromLatin1(box) << typed << names;
+        };
+        row("empty box lists all by name", "X1", QString(), all);
+        row("small letters find capitals", "X1", u"jos"_s,
+            { u"José Almeida"_s, u"JOSÉ DA SILVA"_s, u"JOSE PEREIRA"_s });
+        row("accented capital", "X1", u"JOSÉ"_s, { u"José Almeida"_s, u"JOSÉ DA SILVA"_s });
+        row("accents count", "X1", u"jose"_s, { u"JOSE PEREIRA"_s });
+        row("accented first letter", "X1", u"éL"_s, { u"Élio"_s });
+        row("apostrophe is plain", "X1", u"d'a"_s, { u"D'AVILA"_s });
+        row("leading star finds anywhere", "X1", u"*maria"_s,
+            { u"ANA MARIA"_s, u"MARIA [TESTE"_s });
+        row("question mark", "X1", u"?na"_s, { u"ANA MARIA"_s });
+        row("set of letters", "X1", u"[dz]"_s, { u"D'AVILA"_s, u"zé"_s });
+        row("open bracket is plain", "X1", u"maria [t"_s, { u"MARIA [TESTE"_s });
+        row("nothing", "X1", u"xyz"_s, {});
+        row("tax number in name order", "X2", u"111"_s, { u"D'AVILA"_s, u"JOSE PEREIRA"_s });
+        row("tax number digit pattern", "X2", u"#2"_s, { u"ANA MARIA"_s });
+        if (kind != RegisterKind::Courier) {
+            row("trade name in its own order", "Text1", u"b"_s, { u"zé"_s, u"ANA MARIA"_s });
+            row("empty trade name lists all by trade name", "Text1", QString(),
+                { u"JOSE PEREIRA"_s, u"JOSÉ DA SILVA"_s, u"D'AVILA"_s, u"José Almeida"_s,
+                    u"MARIA [TESTE"_s, u"Élio"_s, u"zé"_s, u"ANA MARIA"_s });
+        }
+    }
+}
+
+void tst_RegisterRepository::search()
+{
+    QFETCH(RegisterKind, kind);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, names);
+    const RegisterDescription &d = registerDescription(kind);
+    const RegisterRepository repo(d);
+    const QList<QStringList> fixture = {
+        // C5, C6, C3
+        { u"JOSE PEREIRA"_s, u""_s, u"11144477735"_s },
+        { u"ANA MARIA"_s, u"BOLO"_s, u"12345678000195"_s },
+        { u"zé"_s, u"BAR"_s, u""_s },
+        { u"JOSÉ DA SILVA"_s, u""_s, u""_s },
+        { u"D'AVILA"_s, u""_s, u"11100000000"_s },
+        { u"José Almeida"_s, u""_s, u""_s },
+        { u"MARIA [TESTE"_s, u""_s, u""_s },
+        { u"Élio"_s, u""_s, u""_s },
+    };
+    for (const QStringList &r : fixture) {
+        repo.save(record({ { u"C5"_s, r.at(0) }, { u"C6"_s, r.at(1) }, { u"C3"_s, r.at(2) } }),
+            repo.nextCode(), 0);
+    }
+    const SearchBoxSpec *spec = nullptr;
+    for (const SearchBoxSpec &b : d.searchBoxes) {
+        if (b.name == box)
+            spec = &b;
+    }
+    QVERIFY(spec);
+    const RecordSet rs = repo.run(repo.search(*spec, typed));
+    QStringList got;
+    for (int i = 0; i < rs.recordCount(); ++i)
+        got << rs.text(i, u"C5"_s);
+    QCOMPARE(got, names);
+    QCOMPARE(rs.columns().size(), d.gridColumns.size());
+    if (typed.isEmpty() && box == u"X1"_s)
+        QCOMPARE(repo.run(repo.allByName()).rows(), rs.rows());
+}
+
+void tst_RegisterRepository::courierPositionGoesToFirstRowOfTheName()
+{
+    const RegisterRepository repo(registerDescription(RegisterKind::Courier));
+    repo.save(record({ { u"C4"_s, u"BETO"_s } }), u"00002"_s, 0);
+    repo.save(record({ { u"C4"_s, u"Beto"_s } }), u"00001"_s, 0);
+    setCourierPosition(u"beto"_s, u"A caminho"_s);
+    QCOMPARE(rowOf(RegisterKind::Courier, u"00002"_s).text(u"C25"_s), u"A caminho"_s);
+    QCOMPARE(rowOf(RegisterKind::Courier, u"00001"_s).text(u"C25"_s), u"Livre"_s);
+    setCourierPosition(u"NINGUÉM"_s, u"Faltou"_s);
+    QCOMPARE(rowOf(RegisterKind::Courier, u"00002"_s).text(u"C25"_s), u"A caminho"_s);
+}
+
+QTEST_MAIN(tst_RegisterRepository)
+#include "tst_registerrepository.moc"
