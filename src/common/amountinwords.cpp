@@ -1,21 +1,15 @@
 #include "amountinwords.h"
 
+#include "digits.h"
+
 using namespace Qt::StringLiterals;
 
 namespace velonix {
 
 namespace {
 
-    bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-
-    bool allDigits(QStringView text)
-    {
-        for (QChar c : text) {
-            if (!isDigit(c))
-                return false;
-        }
-        return true;
-    }
+    using digits::allDigits;
+    using digits::isDigit;
 
     constexpr qsizetype maxIntegerDigits = 18; // six groups of three: up to the quadrillions
 

@@ -64,6 +64,18 @@ FieldHooks *hooksOf(QWidget *field)
     return new FieldHooks(field);
 }
 
+// Runs a field's exit handler, once: the handler may move the focus, which would
+// leave the field again while it runs.
+void runExit(QWidget *field)
+{
+    FieldHooks *hooks = findHooks(field);
+    if (!hooks || !hooks->exit || hooks->inExit)
+        return;
+    hooks->inExit = true;
+    hooks->exit();
+    hooks->inExit = false;
+}
+
 bool isMultiLine(const QWidget *w)
 {
     return qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QTextEdit *>(w);
@@ -432,13 +444,7 @@ void FieldBehaviour::commitFocusedField(QWidget *window)
     QWidget *focus = QApplication::focusWidget();
     if (!focus || (focus != window && !window->isAncestorOf(focus)))
         focus = window->focusWidget();
-    QWidget *field = fieldOf(focus);
-    FieldHooks *hooks = findHooks(field);
-    if (!hooks || !hooks->exit || hooks->inExit)
-        return;
-    hooks->inExit = true;
-    hooks->exit();
-    hooks->inExit = false;
+    runExit(fieldOf(focus));
 }
 
 void FieldBehaviour::addField(QWidget *field)
@@ -491,12 +497,7 @@ void FieldBehaviour::enterField(QWidget *field, bool select)
 void FieldBehaviour::leaveField(QWidget *field)
 {
     setBackground(field, vbColor(LeftColour));
-    FieldHooks *hooks = findHooks(field);
-    if (!hooks || !hooks->exit || hooks->inExit)
-        return;
-    hooks->inExit = true;
-    hooks->exit();
-    hooks->inExit = false;
+    runExit(field);
 }
 
 bool FieldBehaviour::handleKey(QWidget *field, QKeyEvent *event)

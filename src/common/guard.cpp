@@ -1,5 +1,6 @@
 #include "guard.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 
 namespace velonix {

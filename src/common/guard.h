@@ -3,8 +3,6 @@
 #include "database.h"
 #include "messages.h"
 
-#include <QApplication>
-
 class QWidget;
 
 namespace velonix {
@@ -18,8 +16,8 @@ int overrideCursorDepth();
 void restoreOverrideCursors(int depth);
 
 // Runs one handler's work. An engine failure stops the handler, is shown in a
-// message box naming the file and the reason, and the program goes on. Any
-// override cursor the handler set is restored. Returns false when it failed.
+// message box naming the file and the reason, and the program goes on; an hourglass
+// the failed handler set is taken back. Returns false when it failed.
 template<typename Fn>
 bool guarded(QWidget *parent, Fn &&fn)
 {

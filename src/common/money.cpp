@@ -1,5 +1,7 @@
 #include "money.h"
 
+#include "digits.h"
+
 #include <QList>
 
 #include <limits>
@@ -8,29 +10,21 @@ namespace velonix {
 
 namespace {
 
-    bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+    using digits::allDigits;
+    using digits::isDigit;
 
     // "1.234.567" with every group after the first exactly three digits, or plain digits.
     bool wellGrouped(QStringView integer)
     {
-        if (!integer.contains(u'.')) {
-            for (QChar c : integer) {
-                if (!isDigit(c))
-                    return false;
-            }
-            return true;
-        }
+        if (!integer.contains(u'.'))
+            return allDigits(integer);
         const QList<QStringView> groups = integer.split(u'.');
         for (qsizetype i = 0; i < groups.size(); ++i) {
             const QStringView group = groups[i];
             const bool sizeOk
                 = i == 0 ? (group.size() >= 1 && group.size() <= 3) : group.size() == 3;
-            if (!sizeOk)
+            if (!sizeOk || !allDigits(group))
                 return false;
-            for (QChar c : group) {
-                if (!isDigit(c))
-                    return false;
-            }
         }
         return true;
     }

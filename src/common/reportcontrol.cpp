@@ -20,19 +20,6 @@ namespace velonix {
 
 namespace {
 
-bool isInteger(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The renderer adds up centavos; text columns hold the system's money text.
 void moneyToCentavos(const ReportDefinition &def, ReportTable &table)
 {
@@ -46,7 +33,7 @@ void moneyToCentavos(const ReportDefinition &def, ReportTable &table)
             continue; // the layout names the missing field
         for (qsizetype r = 0; r < table.rows.size(); ++r) {
             QVariant &v = table.rows[r][c];
-            if (v.isNull() || isInteger(v))
+            if (v.isNull() || isCentavos(v))
                 continue;
             const QString text = v.toString();
             const std::optional<Money> money

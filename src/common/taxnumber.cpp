@@ -1,5 +1,7 @@
 #include "taxnumber.h"
 
+#include "digits.h"
+
 #include <span>
 #include <vector>
 
@@ -9,16 +11,7 @@ namespace velonix {
 
 namespace {
 
-    bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-
-    bool allDigits(QStringView text)
-    {
-        for (QChar c : text) {
-            if (!isDigit(c))
-                return false;
-        }
-        return true;
-    }
+    using digits::allDigits;
 
     // Weighted sum modulo 11; a remainder of 0 or 1 gives 0, otherwise 11 - remainder.
     int checkDigit(std::span<const int> digits, std::span<const int> weights)

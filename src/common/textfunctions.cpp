@@ -1,5 +1,7 @@
 #include "textfunctions.h"
 
+#include "digits.h"
+
 #include <QDate>
 
 using namespace Qt::StringLiterals;
@@ -8,14 +10,7 @@ namespace velonix {
 
 namespace {
 
-    bool allDigits(QStringView text)
-    {
-        for (QChar c : text) {
-            if (c < u'0' || c > u'9')
-                return false;
-        }
-        return true;
-    }
+    using digits::allDigits;
 
     // Reads "dd/mm/yyyy" strictly: two-digit day and month, four-digit year, "/" between.
     QDate readDayFirst(QStringView text)

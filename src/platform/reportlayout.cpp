@@ -22,6 +22,21 @@ void ReportContext::setParameter(const QString &name, const QString &value)
     parameters.insert(name.toCaseFolded(), value);
 }
 
+bool isCentavos(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString formatCentavos(qint64 centavos)
 {
     const bool negative = centavos < 0;
@@ -198,21 +213,6 @@ bool sameText(const QVariant &a, const QVariant &b)
     return sa.toCaseFolded() == sb.toCaseFolded();
 }
 
-bool isInteger(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isBlank(const QVariant &v)
 {
     return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
@@ -379,7 +379,7 @@ QString Layout::formatCell(const QVariant &v, const QString &format, const QStri
     if (format == u"money"_s) {
         if (isBlank(v))
             return QString();
-        if (!isInteger(v))
+        if (!isCentavos(v))
             fail(u"o valor \"%1\" do campo %2 não está em centavos."_s.arg(v.toString(), field));
         return money(v.toLongLong());
     }
@@ -406,7 +406,7 @@ qint64 Layout::centavos(int row, int column, const QString &field) const
     const QVariant &v = m_table.rows.at(row).value(column);
     if (isBlank(v))
         return 0;
-    if (!isInteger(v))
+    if (!isCentavos(v))
         fail(u"o valor \"%1\" do campo %2 não está em centavos."_s.arg(v.toString(), field));
     return v.toLongLong();
 }

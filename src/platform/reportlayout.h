@@ -91,4 +91,7 @@ ReportDocument layOutReport(const ReportDefinition &definition, const ReportTabl
 // "1.234,50" from centavos; "-0,50" for negative amounts.
 QString formatCentavos(qint64 centavos);
 
+// True for a value a money column may hold: an integer of any width, read as centavos.
+bool isCentavos(const QVariant &value);
+
 } // namespace velonix

@@ -3,8 +3,7 @@
 #include "database.h"
 #include "datafiles.h"
 #include "headofficerecord.h"
-
-#include <array>
+#include "textcolumns.h"
 
 using namespace Qt::StringLiterals;
 
@@ -12,12 +11,10 @@ namespace velonix {
 
 namespace {
 
-    using Column = QString BranchRecord::*;
-
     // Table a3, described once (cd apart: the database gives it).
-    const std::array<std::pair<QString, Column>, 9> &columns()
+    const TextColumns<BranchRecord> &columns()
     {
-        static const std::array<std::pair<QString, Column>, 9> cols = { {
+        static const TextColumns<BranchRecord> cols {
             { u"x1"_s, &BranchRecord::x1 },
             { u"x2"_s, &BranchRecord::x2 },
             { u"x3"_s, &BranchRecord::x3 },
@@ -27,36 +24,18 @@ namespace {
             { u"x7"_s, &BranchRecord::x7 },
             { u"x8"_s, &BranchRecord::x8 },
             { u"x9"_s, &BranchRecord::x9 },
-        } };
+        };
         return cols;
     }
 
-    QString columnList()
-    {
-        QStringList names { u"cd"_s };
-        for (const auto &col : columns())
-            names << col.first;
-        return names.join(u", "_s);
-    }
+    QString columnList() { return u"cd, "_s + columns().names(); }
 
     BranchRecord fromRow(const RecordSet &rs, int row)
     {
         BranchRecord r;
         r.cd = rs.text(row, u"cd"_s).toLongLong();
-        for (const auto &[name, member] : columns())
-            r.*member = rs.text(row, name);
+        columns().read(rs, row, r);
         return r;
-    }
-
-    // An empty field is stored as empty text, never as Null.
-    Params bindings(const BranchRecord &r)
-    {
-        Params p;
-        for (const auto &[name, member] : columns()) {
-            const QString &text = r.*member;
-            p.append({ u':' + name, text.isNull() ? u""_s : text });
-        }
-        return p;
     }
 
     Database openBranches() { return Database(u"A3.Mdb"_s, databasePassword(DbPassword::Common)); }
@@ -98,23 +77,15 @@ qint64 BranchRecord::store(Database &db, const QString &schema) const
     const QString found = db.scalar(
         u"SELECT cd FROM %1.a3 WHERE x1 = :x1 COLLATE VX ORDER BY cd LIMIT 1"_s.arg(schema),
         { { u":x1"_s, x1 } });
-    Params params = bindings(*this);
+    Params params = columns().bindings(*this);
     if (!found.isEmpty()) {
-        QStringList sets;
-        for (const auto &col : columns())
-            sets << col.first + u" = :"_s + col.first;
         params.append({ u":cd"_s, found.toLongLong() });
-        db.exec(u"UPDATE %1.a3 SET %2 WHERE cd = :cd"_s.arg(schema, sets.join(u", "_s)), params);
+        db.exec(
+            u"UPDATE %1.a3 SET %2 WHERE cd = :cd"_s.arg(schema, columns().assignments()), params);
         return found.toLongLong();
     }
-    QStringList names;
-    QStringList placeholders;
-    for (const auto &col : columns()) {
-        names << col.first;
-        placeholders << u':' + col.first;
-    }
     db.exec(u"INSERT INTO %1.a3 (%2) VALUES (%3)"_s.arg(
-                schema, names.join(u", "_s), placeholders.join(u", "_s)),
+                schema, columns().names(), columns().placeholders()),
         params);
     return db.lastInsertId();
 }

@@ -1,6 +1,7 @@
 #include "empe.h"
 
 #include "branchrecord.h"
+#include "deletepicked.h"
 #include "fieldbehaviour.h"
 #include "flexgrid.h"
 #include "guard.h"
@@ -308,13 +309,7 @@ void empe::newBranch()
 void empe::deleteBranch()
 {
     FieldBehaviour::commitFocusedField(this);
-    if (cd->text().isEmpty()) {
-        Messages::info(this, u"Primeiro faça a pesquisa."_s);
-        return;
-    }
-    if (!Messages::question(this, u"Confirma exclusão?"_s))
-        return;
-    if (guarded(this, [this] { BranchRecord::remove(cd->text().toLongLong()); }))
+    if (deletePicked(this, cd->text(), BranchRecord::remove))
         newBranch();
 }
 

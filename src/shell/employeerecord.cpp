@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "datafiles.h"
+#include "textcolumns.h"
 #include "userpassword.h"
 
 using namespace Qt::StringLiterals;
@@ -10,21 +11,29 @@ namespace velonix {
 
 namespace {
 
-    const QString kColumns = u"cd, x1, x2, x3, x4, x5, x6, x7, x9"_s;
-
-    EmployeeRecord fromRow(const QVector<QVariant> &row)
+    // Table a3 but its counter cd and the password hash x8, which no record carries.
+    const TextColumns<EmployeeRecord> &columns()
     {
-        auto col = [&row](int i) { return row.at(i).toString(); };
+        static const TextColumns<EmployeeRecord> cols {
+            { u"x1"_s, &EmployeeRecord::x1 },
+            { u"x2"_s, &EmployeeRecord::x2 },
+            { u"x3"_s, &EmployeeRecord::x3 },
+            { u"x4"_s, &EmployeeRecord::x4 },
+            { u"x5"_s, &EmployeeRecord::x5 },
+            { u"x6"_s, &EmployeeRecord::x6 },
+            { u"x7"_s, &EmployeeRecord::x7 },
+            { u"x9"_s, &EmployeeRecord::x9 },
+        };
+        return cols;
+    }
+
+    QString selectList() { return u"cd, "_s + columns().names(); }
+
+    EmployeeRecord fromRow(const RecordSet &rs, int row)
+    {
         EmployeeRecord e;
-        e.cd = row.at(0).toLongLong();
-        e.x1 = col(1);
-        e.x2 = col(2);
-        e.x3 = col(3);
-        e.x4 = col(4);
-        e.x5 = col(5);
-        e.x6 = col(6);
-        e.x7 = col(7);
-        e.x9 = col(8);
+        e.cd = rs.text(row, u"cd"_s).toLongLong();
+        columns().read(rs, row, e);
         return e;
     }
 
@@ -32,13 +41,6 @@ namespace {
     QVariant text(const QString &value)
     {
         return value.isNull() ? QVariant(u""_s) : QVariant(value);
-    }
-
-    Params fieldParams(const EmployeeRecord &e)
-    {
-        return { { u":x1"_s, text(e.x1) }, { u":x2"_s, text(e.x2) }, { u":x3"_s, text(e.x3) },
-            { u":x4"_s, text(e.x4) }, { u":x5"_s, text(e.x5) }, { u":x6"_s, text(e.x6) },
-            { u":x7"_s, text(e.x7) }, { u":x9"_s, text(e.x9) } };
     }
 
     // The user file with the rights file attached as "r", so one transaction covers both.
@@ -68,10 +70,10 @@ namespace {
 
     qint64 insertEmployee(const Database &db, const EmployeeRecord &e, const QString &hash)
     {
-        Params p = fieldParams(e);
+        Params p = columns().bindings(e);
         p.append({ u":x8"_s, hash });
-        db.exec(u"INSERT INTO a3 (x1, x2, x3, x4, x5, x6, x7, x8, x9) "
-                "VALUES (:x1, :x2, :x3, :x4, :x5, :x6, :x7, :x8, :x9)"_s,
+        db.exec(u"INSERT INTO a3 (%1, x8) VALUES (%2, :x8)"_s.arg(
+                    columns().names(), columns().placeholders()),
             p);
         return db.lastInsertId();
     }
@@ -98,11 +100,11 @@ QVector<EmployeeRecord> employeesByName()
 {
     Database db(u"A8.MDB"_s, databasePassword(DbPassword::Common));
     const RecordSet rs
-        = db.query(u"SELECT "_s + kColumns + u" FROM a3 ORDER BY x1 COLLATE VX, cd"_s);
+        = db.query(u"SELECT %1 FROM a3 ORDER BY x1 COLLATE VX, cd"_s.arg(selectList()));
     QVector<EmployeeRecord> out;
     out.reserve(rs.recordCount());
-    for (const auto &row : rs.rows())
-        out.append(fromRow(row));
+    for (int i = 0; i < rs.recordCount(); ++i)
+        out.append(fromRow(rs, i));
     return out;
 }
 
@@ -110,10 +112,10 @@ std::optional<EmployeeRecord> employeeByCd(qint64 cd)
 {
     Database db(u"A8.MDB"_s, databasePassword(DbPassword::Common));
     const RecordSet rs
-        = db.query(u"SELECT "_s + kColumns + u" FROM a3 WHERE cd = :cd"_s, { { u":cd"_s, cd } });
+        = db.query(u"SELECT %1 FROM a3 WHERE cd = :cd"_s.arg(selectList()), { { u":cd"_s, cd } });
     if (rs.isEmpty())
         return std::nullopt;
-    return fromRow(rs.rows().first());
+    return fromRow(rs, 0);
 }
 
 EmployeeSaveResult saveEmployee(
@@ -135,10 +137,9 @@ EmployeeSaveResult saveEmployee(
         cd = insertEmployee(db, employee, hash);
     } else {
         cd = found.toLongLong();
-        Params p = fieldParams(employee);
+        Params p = columns().bindings(employee);
         p.append({ u":cd"_s, cd });
-        QString sql = u"UPDATE a3 SET x1 = :x1, x2 = :x2, x3 = :x3, x4 = :x4, x5 = :x5, "
-                      "x6 = :x6, x7 = :x7, x9 = :x9"_s;
+        QString sql = u"UPDATE a3 SET "_s + columns().assignments();
         if (!hash.isEmpty()) {
             sql += u", x8 = :x8"_s;
             p.append({ u":x8"_s, hash });

@@ -1,5 +1,6 @@
 #include "funci.h"
 
+#include "deletepicked.h"
 #include "employeerecord.h"
 #include "fieldbehaviour.h"
 #include "flexgrid.h"
@@ -241,9 +242,10 @@ void funci::fillSearchGrid()
     showFromTop(Grid1);
 }
 
-void funci::resetRightsGrid()
+void funci::resetRightsGrid() { showRights(newUserRights()); }
+
+void funci::showRights(const QVector<ModuleRight> &rights)
 {
-    const QVector<ModuleRight> rights = newUserRights();
     Grid2->setRows(1);
     Grid2->setRows(int(rights.size()) + 1);
     for (int i = 0; i < rights.size(); ++i) {
@@ -277,15 +279,7 @@ void funci::loadEmployee()
     }
     // The stored password is never shown or read back; a new one may be typed.
     x8->clear();
-    const QVector<ModuleRight> rights = userRights(code);
-    Grid2->setRows(1);
-    Grid2->setRows(int(rights.size()) + 1);
-    for (int i = 0; i < rights.size(); ++i) {
-        Grid2->setTextMatrix(i + 1, 0, rights.at(i).module);
-        Grid2->setTextMatrix(i + 1, 1, rights.at(i).access);
-    }
-    StripeGridRows(Grid2, kStripe);
-    showFromTop(Grid2);
+    showRights(userRights(code));
     SSTab1->setCurrentIndex(0);
 }
 
@@ -339,13 +333,7 @@ void funci::save()
 void funci::remove()
 {
     FieldBehaviour::commitFocusedField(this);
-    if (cd->text().isEmpty()) {
-        Messages::info(this, u"Primeiro faça a pesquisa."_s);
-        return;
-    }
-    if (!Messages::question(this, u"Confirma exclusão?"_s))
-        return;
-    if (guarded(this, [this] { deleteEmployee(cd->text().toLongLong()); }))
+    if (deletePicked(this, cd->text(), deleteEmployee))
         newEmployee();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QVector>
 
 class QLabel;
 class QLineEdit;
@@ -13,6 +14,7 @@ namespace velonix {
 class FlexGrid;
 class MaskEdBox;
 struct EmployeeRecord;
+struct ModuleRight;
 
 // The employee register: where users are created, changed and deleted, with the
 // module rights that decide which main-menu modules each of them may open.
@@ -53,6 +55,7 @@ private:
     void open();
     void fillSearchGrid();
     void resetRightsGrid();
+    void showRights(const QVector<ModuleRight> &rights);
     void pick(int row);
     void loadEmployee();
     void toggleAccess(int row);

@@ -2,8 +2,7 @@
 
 #include "database.h"
 #include "datafiles.h"
-
-#include <array>
+#include "textcolumns.h"
 
 using namespace Qt::StringLiterals;
 
@@ -11,12 +10,10 @@ namespace velonix {
 
 namespace {
 
-    using Column = QString HeadOfficeRecord::*;
-
     // Table A1, described once: each column with the member that holds it.
-    const std::array<std::pair<QString, Column>, 9> &columns()
+    const TextColumns<HeadOfficeRecord> &columns()
     {
-        static const std::array<std::pair<QString, Column>, 9> cols = { {
+        static const TextColumns<HeadOfficeRecord> cols {
             { u"e1"_s, &HeadOfficeRecord::e1 },
             { u"e2"_s, &HeadOfficeRecord::e2 },
             { u"e3"_s, &HeadOfficeRecord::e3 },
@@ -26,57 +23,33 @@ namespace {
             { u"e7"_s, &HeadOfficeRecord::e7 },
             { u"e8"_s, &HeadOfficeRecord::e8 },
             { u"e9"_s, &HeadOfficeRecord::e9 },
-        } };
+        };
         return cols;
-    }
-
-    // An empty field is stored as empty text, never as Null.
-    Params bindings(const HeadOfficeRecord &r)
-    {
-        Params p;
-        for (const auto &[name, member] : columns()) {
-            const QString &text = r.*member;
-            p.append({ u':' + name, text.isNull() ? u""_s : text });
-        }
-        return p;
     }
 
 } // namespace
 
 HeadOfficeRecord HeadOfficeRecord::load()
 {
-    QStringList names;
-    for (const auto &col : columns())
-        names << col.first;
     Database db(u"A1.Mdb"_s, databasePassword(DbPassword::Common));
     const RecordSet rs
-        = db.query(u"SELECT %1 FROM A1 ORDER BY rowid LIMIT 1"_s.arg(names.join(u", "_s)));
+        = db.query(u"SELECT %1 FROM A1 ORDER BY rowid LIMIT 1"_s.arg(columns().names()));
     HeadOfficeRecord r;
-    if (rs.isEmpty())
-        return r;
-    for (const auto &[name, member] : columns())
-        r.*member = rs.text(name);
+    if (!rs.isEmpty())
+        columns().read(rs, 0, r);
     return r;
 }
 
 void HeadOfficeRecord::store(Database &db, const QString &schema) const
 {
-    QStringList sets;
-    QStringList names;
-    QStringList placeholders;
-    for (const auto &col : columns()) {
-        sets << col.first + u" = :"_s + col.first;
-        names << col.first;
-        placeholders << u':' + col.first;
-    }
-    const Params params = bindings(*this);
+    const Params params = columns().bindings(*this);
     const int changed
         = db.exec(u"UPDATE %1.A1 SET %2 WHERE rowid = (SELECT min(rowid) FROM %1.A1)"_s.arg(
-                      schema, sets.join(u", "_s)),
+                      schema, columns().assignments()),
             params);
     if (changed == 0)
         db.exec(u"INSERT INTO %1.A1 (%2) VALUES (%3)"_s.arg(
-                    schema, names.join(u", "_s), placeholders.join(u", "_s)),
+                    schema, columns().names(), columns().placeholders()),
             params);
 }
 

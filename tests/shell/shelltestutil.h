@@ -9,14 +9,10 @@
 // Small helpers shared by the window tests of the shell.
 namespace shelltest {
 
-// Adds a user with the given modules granted ("Sim"), everything else "Não".
-inline qint64 addUser(const QString &name, const QString &password, const QStringList &granted = {})
+// Adds a user with exactly these rights rows; returns the user's code.
+inline qint64 addUserWithRights(
+    const QString &name, const QString &password, const QVector<velonix::ModuleRight> &rights)
 {
-    QVector<velonix::ModuleRight> rights = velonix::newUserRights();
-    for (velonix::ModuleRight &r : rights) {
-        if (granted.contains(r.module))
-            r.access = velonix::AccessYes;
-    }
     velonix::EmployeeRecord e;
     e.x1 = name;
     const velonix::EmployeeSaveResult saved = velonix::saveEmployee(e, password, rights);
@@ -25,16 +21,15 @@ inline qint64 addUser(const QString &name, const QString &password, const QStrin
     return saved.cd;
 }
 
-// Top-level windows still on screen.
-inline QStringList visibleWindows()
+// Adds a user with the given modules granted ("Sim"), everything else "Não".
+inline qint64 addUser(const QString &name, const QString &password, const QStringList &granted = {})
 {
-    QStringList names;
-    const QList<QWidget *> windows = QApplication::topLevelWidgets();
-    for (QWidget *w : windows) {
-        if (w->isVisible())
-            names << w->objectName();
+    QVector<velonix::ModuleRight> rights = velonix::newUserRights();
+    for (velonix::ModuleRight &r : rights) {
+        if (granted.contains(r.module))
+            r.access = velonix::AccessYes;
     }
-    return names;
+    return addUserWithRights(name, password, rights);
 }
 
 // Makes the window the active one, so that focus changes happen as on screen.

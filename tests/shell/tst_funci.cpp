@@ -7,8 +7,8 @@
 #include "maskedbox.h"
 #include "messages.h"
 #include "shelltestutil.h"
-#include "testfolder.h"
 #include "userpassword.h"
+#include "windowtest.h"
 
 #include <QDirIterator>
 #include <QLineEdit>
@@ -28,20 +28,8 @@ class tst_Funci : public QObject
 
 private slots:
     void initTestCase() { setPasswordCost(PasswordCost::Interactive); }
-    void init()
-    {
-        m_folder = std::make_unique<TestFolder>();
-        m_folder->setUp();
-        m_messages = std::make_unique<ScriptedMessages>();
-    }
-    void cleanup()
-    {
-        m_messages.reset();
-        m_folder.reset();
-        QCOMPARE(overrideCursorDepth(), 0);
-        QVERIFY2(shelltest::visibleWindows().isEmpty(),
-            qPrintable(shelltest::visibleWindows().join(u", "_s)));
-    }
+    void init() { m_fixture.start(); }
+    void cleanup() { m_fixture.finish(); }
 
     void opens();
     void newEmployeeGetsSixteenRows();
@@ -64,8 +52,7 @@ private:
     static RecordSet rightsOf(qint64 cd);
     static QString hashOf(qint64 cd);
 
-    std::unique_ptr<TestFolder> m_folder;
-    std::unique_ptr<ScriptedMessages> m_messages;
+    WindowTestFixture m_fixture;
 };
 
 QStringList tst_Funci::rightsColumn(FlexGrid *grid, int col)
@@ -134,7 +121,7 @@ void tst_Funci::newEmployeeGetsSixteenRows()
     type(w.x3, u"Rua das Flores, 10"_s);
     type(w.X2, u"113322"_s);
     QTest::mouseClick(w.Command16, Qt::LeftButton);
-    QCOMPARE(m_messages->shown(), QStringList { u"Operação realizada com sucesso."_s });
+    QCOMPARE(m_fixture.messages().shown(), QStringList { u"Operação realizada com sucesso."_s });
 
     const QVector<EmployeeRecord> all = employeesByName();
     QCOMPARE(all.size(), 1);
@@ -155,12 +142,12 @@ void tst_Funci::newEmployeeGetsSixteenRows()
     // "picked": Delete asks for a search first.
     QCOMPARE(w.X1->text(), u"MARIA"_s);
     QCOMPARE(w.Grid1->rows(), 1);
-    m_messages->clear();
+    m_fixture.messages().clear();
     QTest::mouseClick(w.Command3, Qt::LeftButton);
-    QCOMPARE(m_messages->shown(), QStringList { u"Primeiro faça a pesquisa."_s });
+    QCOMPARE(m_fixture.messages().shown(), QStringList { u"Primeiro faça a pesquisa."_s });
 
     // Nothing of the password stands in any file of the folder.
-    QDirIterator it(m_folder->path(), QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(m_fixture.folder().path(), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile f(it.next());
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -258,7 +245,7 @@ void tst_Funci::requiredFields()
     // Saved from the other tab, the message still brings the field forward.
     w.SSTab1->setCurrentIndex(2);
     w.menu->findChild<QAction *>(u"Grava"_s)->trigger();
-    QCOMPARE(m_messages->shown(), QStringList { Messages::requiredText(label) });
+    QCOMPARE(m_fixture.messages().shown(), QStringList { Messages::requiredText(label) });
     QCOMPARE(w.SSTab1->currentIndex(), 0);
     QCOMPARE(QApplication::focusWidget()->objectName(), field);
     QVERIFY(userRegisterIsEmpty());
@@ -274,7 +261,7 @@ void tst_Funci::emptyPasswordKeepsTheStoredOne()
     doubleClick(w, w.Grid1, 1, 0);
     type(w.x5, u"Gerente"_s);
     QTest::mouseClick(w.Command16, Qt::LeftButton);
-    QCOMPARE(m_messages->last(), u"Operação realizada com sucesso."_s);
+    QCOMPARE(m_fixture.messages().last(), u"Operação realizada com sucesso."_s);
     QCOMPARE(w.cd->text(), QString::number(cd));
     QCOMPARE(hashOf(cd), hash);
     QCOMPARE(employeeByCd(cd)->x5, u"Gerente"_s);
@@ -296,7 +283,7 @@ void tst_Funci::nameInOtherCapitalsSavesIntoThatRow()
     type(w.X1, u"JOSÉ"_s);
     doubleClick(w, w.Grid2, 8, 1); // Caixa
     QTest::mouseClick(w.Command16, Qt::LeftButton);
-    QCOMPARE(m_messages->last(), u"Operação realizada com sucesso."_s);
+    QCOMPARE(m_fixture.messages().last(), u"Operação realizada com sucesso."_s);
     QCOMPARE(employeeNames(), QStringList { u"JOSÉ"_s });
     QCOMPARE(checkLogin(u"josé"_s, u"J"_s)->cd, cd);
     QCOMPARE(checkLogin(u"josé"_s, u"J"_s)->modules, QStringList { u"Caixa"_s });
@@ -316,9 +303,9 @@ void tst_Funci::renameAddsRowAndForgetsTheCode()
     QTest::mouseClick(w.Command16, Qt::LeftButton);
     QCOMPARE(employeeNames(), (QStringList { u"ANA"_s, u"ANA MARIA"_s }));
     QVERIFY(w.cd->text().isEmpty());
-    m_messages->clear();
+    m_fixture.messages().clear();
     QTest::mouseClick(w.Command3, Qt::LeftButton);
-    QCOMPARE(m_messages->shown(), QStringList { u"Primeiro faça a pesquisa."_s });
+    QCOMPARE(m_fixture.messages().shown(), QStringList { u"Primeiro faça a pesquisa."_s });
     w.close();
 }
 
@@ -355,12 +342,12 @@ void tst_Funci::deleteAsksAndRemovesOnlyThatUser()
     doubleClick(w, w.Grid1, 1, 0);
     QCOMPARE(w.cd->text(), QString::number(ana));
 
-    m_messages->answer(false);
+    m_fixture.messages().answer(false);
     QTest::mouseClick(w.Command3, Qt::LeftButton);
-    QCOMPARE(m_messages->shown(), QStringList { u"Confirma exclusão?"_s });
+    QCOMPARE(m_fixture.messages().shown(), QStringList { u"Confirma exclusão?"_s });
     QVERIFY(employeeByCd(ana));
 
-    m_messages->answer(true);
+    m_fixture.messages().answer(true);
     w.menu->findChild<QAction *>(u"Apaga"_s)->trigger();
     QVERIFY(!employeeByCd(ana));
     QCOMPARE(rightsOf(ana).recordCount(), 0);

@@ -9,7 +9,7 @@
 #include "session.h"
 #include "shell.h"
 #include "shelltestutil.h"
-#include "testfolder.h"
+#include "windowtest.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -33,19 +33,10 @@ class tst_Inicio : public QObject
 private slots:
     void init()
     {
-        m_folder = std::make_unique<TestFolder>();
-        m_folder->setUp();
-        m_messages = std::make_unique<ScriptedMessages>();
+        m_fixture.start();
         m_opened.clear();
     }
-    void cleanup()
-    {
-        m_messages.reset();
-        m_folder.reset();
-        QCOMPARE(overrideCursorDepth(), 0);
-        QVERIFY2(shelltest::visibleWindows().isEmpty(),
-            qPrintable(shelltest::visibleWindows().join(u", "_s)));
-    }
+    void cleanup() { m_fixture.finish(); }
 
     void entries_data();
     void entries();
@@ -70,8 +61,7 @@ private:
     static void trigger(inicio &menu, const QString &entry);
     void closeOpened();
 
-    std::unique_ptr<TestFolder> m_folder;
-    std::unique_ptr<ScriptedMessages> m_messages;
+    WindowTestFixture m_fixture;
     QStringList m_opened;
     QList<QPointer<QWidget>> m_windows;
 };
@@ -167,7 +157,7 @@ void tst_Inicio::entries()
     menu.setUser(u"ANA"_s, grantedModules(firstUserRights()));
     trigger(menu, entry);
     QCOMPARE(m_opened, QStringList { module });
-    QVERIFY(m_messages->shown().isEmpty());
+    QVERIFY(m_fixture.messages().shown().isEmpty());
     closeOpened();
 }
 
@@ -219,7 +209,7 @@ void tst_Inicio::headerOnlyOpensNothing()
             "Command11", "Command15", "Command10", "Command9", "Command14", "Command2" })
         trigger(menu, QString::fromLatin1(entry));
     QVERIFY(m_opened.isEmpty());
-    QVERIFY(m_messages->shown().isEmpty());
+    QVERIFY(m_fixture.messages().shown().isEmpty());
 }
 
 void tst_Inicio::missingEntryDoesNothing()
@@ -304,8 +294,8 @@ void tst_Inicio::failingWindowRestoresTheHourglass()
     menu.setUser(u"ANA"_s, { Module::Atendimento });
     trigger(menu, u"Command16"_s);
     QCOMPARE(overrideCursorDepth(), 0);
-    QCOMPARE(m_messages->shown().size(), 1);
-    QVERIFY(m_messages->last().contains(u"atende.Mdb"_s));
+    QCOMPARE(m_fixture.messages().shown().size(), 1);
+    QVERIFY(m_fixture.messages().last().contains(u"atende.Mdb"_s));
 }
 
 void tst_Inicio::menuCaptionsKeepTheirBlanks()
@@ -367,7 +357,7 @@ void tst_Inicio::helpButton()
     QTest::mouseClick(menu.Command5, Qt::LeftButton);
     QCOMPARE(shell.started,
         QStringList { QDir(QCoreApplication::applicationDirPath()).filePath(u"ajuda"_s) });
-    QVERIFY(m_messages->shown().isEmpty());
+    QVERIFY(m_fixture.messages().shown().isEmpty());
 }
 
 void tst_Inicio::exitClosesEveryWindow_data()
@@ -389,13 +379,13 @@ void tst_Inicio::exitClosesEveryWindow()
     inicio *menu = login.mainMenu();
     QVERIFY(menu && menu->isVisible());
     trigger(*menu, u"gggg"_s); // the modeless service table
-    QCOMPARE(shelltest::visibleWindows().size(), 3);
+    QCOMPARE(visibleWindows().size(), 3);
 
     if (how == u"close"_s)
         QVERIFY(menu->close());
     else
         trigger(*menu, how);
-    QCOMPARE(shelltest::visibleWindows(), QStringList());
+    QCOMPARE(visibleWindows(), QStringList());
     m_windows.clear();
 }
 

@@ -7,8 +7,8 @@
 #include "settings.h"
 #include "shell.h"
 #include "shelltestutil.h"
-#include "testfolder.h"
 #include "userpassword.h"
+#include "windowtest.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -28,19 +28,8 @@ class tst_Login : public QObject
 
 private slots:
     void initTestCase() { setPasswordCost(PasswordCost::Interactive); }
-    void init()
-    {
-        m_folder = std::make_unique<TestFolder>();
-        m_folder->setUp();
-        m_messages = std::make_unique<ScriptedMessages>();
-    }
-    void cleanup()
-    {
-        m_messages.reset();
-        m_folder.reset();
-        QVERIFY2(shelltest::visibleWindows().isEmpty(),
-            qPrintable(shelltest::visibleWindows().join(u", "_s)));
-    }
+    void init() { m_fixture.start(); }
+    void cleanup() { m_fixture.finish(); }
 
     void caption_data();
     void caption();
@@ -61,8 +50,7 @@ private:
     static QStringList grid(inicio *menu);
     static void logIn(LOGIN &w, const QString &name, const QString &password);
 
-    std::unique_ptr<TestFolder> m_folder;
-    std::unique_ptr<ScriptedMessages> m_messages;
+    WindowTestFixture m_fixture;
 };
 
 QStringList tst_Login::grid(inicio *menu)
@@ -99,7 +87,7 @@ void tst_Login::caption()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, caption);
-    const QString path = m_folder->file(u"site.txt"_s);
+    const QString path = m_fixture.folder().file(u"site.txt"_s);
     QFile::remove(path);
     if (content != "-") {
         QFile f(path);
@@ -159,7 +147,8 @@ void tst_Login::login()
     logIn(w, name, password);
 
     if (!opens) {
-        QCOMPARE(m_messages->shown(), QStringList { u"Usuário ou senha não cadastrada"_s });
+        QCOMPARE(
+            m_fixture.messages().shown(), QStringList { u"Usuário ou senha não cadastrada"_s });
         QVERIFY(!w.mainMenu());
         QVERIFY(w.A2->text().isEmpty());
         QVERIFY(w.A1->currentText().isEmpty());
@@ -168,7 +157,7 @@ void tst_Login::login()
         w.close();
         return;
     }
-    QVERIFY(m_messages->shown().isEmpty());
+    QVERIFY(m_fixture.messages().shown().isEmpty());
     inicio *menu = w.mainMenu();
     QVERIFY(menu);
     QVERIFY(menu->isVisible());
@@ -213,7 +202,7 @@ void tst_Login::emptyNameReadsNothing()
     // Were anything read, a missing user file would show its error instead.
     QVERIFY(QFile::remove(dataFilePath(u"A8.MDB"_s)));
     logIn(w, QString(), u"a"_s);
-    QCOMPARE(m_messages->shown(), QStringList { Messages::requiredText(u"Usuário"_s) });
+    QCOMPARE(m_fixture.messages().shown(), QStringList { Messages::requiredText(u"Usuário"_s) });
     QCOMPARE(QApplication::focusWidget(), w.A1);
     QVERIFY(!w.mainMenu());
     w.close();
@@ -269,7 +258,7 @@ void tst_Login::secondLogin()
     // A failed login leaves the first user's rights and name.
     QVERIFY(shelltest::activate(&w));
     logIn(w, u"BRUNO"_s, u"errada"_s);
-    QCOMPARE(m_messages->shown(), QStringList { u"Usuário ou senha não cadastrada"_s });
+    QCOMPARE(m_fixture.messages().shown(), QStringList { u"Usuário ou senha não cadastrada"_s });
     QCOMPARE(w.mainMenu(), menu);
     QCOMPARE(menu->NOME->text(), u"ANA"_s);
     QCOMPARE(grid(menu), QStringList { u"Clientes|Sim"_s });
@@ -297,7 +286,7 @@ void tst_Login::firstStartCreatesTheFirstUser()
         QTest::keyClicks(w.Confirma, u"Inicial9"_s);
         QTest::mouseClick(w.Command7, Qt::LeftButton);
 
-        QVERIFY(m_messages->shown().isEmpty());
+        QVERIFY(m_fixture.messages().shown().isEmpty());
         QVERIFY(!w.asksForFirstUser());
         QVERIFY(!w.Confirma->isVisibleTo(&w));
         QCOMPARE(w.A1->count(), 1);
@@ -321,13 +310,14 @@ void tst_Login::firstStartPasswordsMustMatch()
     QVERIFY(shelltest::activate(&w));
     QTest::keyClicks(w.A1->lineEdit(), u"Admin"_s);
     QTest::mouseClick(w.Command7, Qt::LeftButton);
-    QCOMPARE(m_messages->last(), Messages::requiredText(u"Senha"_s));
+    QCOMPARE(m_fixture.messages().last(), Messages::requiredText(u"Senha"_s));
     QCOMPARE(QApplication::focusWidget(), w.A2);
 
     QTest::keyClicks(w.A2, u"um"_s);
     QTest::keyClicks(w.Confirma, u"dois"_s);
     QTest::mouseClick(w.Command7, Qt::LeftButton);
-    QCOMPARE(m_messages->last(), u"As senhas digitadas não conferem. Digite-as novamente."_s);
+    QCOMPARE(
+        m_fixture.messages().last(), u"As senhas digitadas não conferem. Digite-as novamente."_s);
     QVERIFY(w.A2->text().isEmpty() && w.Confirma->text().isEmpty());
     QVERIFY(w.asksForFirstUser());
     QVERIFY(userRegisterIsEmpty());
@@ -338,7 +328,7 @@ void tst_Login::firstStartPasswordsMustMatch()
     QTest::keyClicks(w.A2, u"um"_s);
     QTest::keyClicks(w.Confirma, u"um"_s);
     QTest::mouseClick(w.Command7, Qt::LeftButton);
-    QCOMPARE(m_messages->last(), u"Já existe um usuário cadastrado. Faça o login."_s);
+    QCOMPARE(m_fixture.messages().last(), u"Já existe um usuário cadastrado. Faça o login."_s);
     QCOMPARE(employeeNames(), QStringList { u"Outro"_s });
     QVERIFY(!w.asksForFirstUser());
     QVERIFY(!w.mainMenu());
@@ -365,9 +355,10 @@ void tst_Login::supportLink()
     ShellRecorder shell;
     shelltest::addUser(u"ANA"_s, u"a"_s);
     LOGIN w({});
-    m_messages->answer(yes);
+    m_fixture.messages().answer(yes);
     QTest::mouseClick(w.Image4, Qt::LeftButton);
-    QCOMPARE(m_messages->shown(), QStringList { u"Deseja acessar nosso suporte On-line?"_s });
+    QCOMPARE(
+        m_fixture.messages().shown(), QStringList { u"Deseja acessar nosso suporte On-line?"_s });
     QCOMPARE(shell.opened, opened);
 }
 

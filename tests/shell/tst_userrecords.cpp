@@ -3,6 +3,7 @@
 #include "employeerecord.h"
 #include "headoffice_name.h"
 #include "moduleright.h"
+#include "shelltestutil.h"
 #include "testfolder.h"
 #include "userpassword.h"
 
@@ -62,12 +63,7 @@ private:
 qint64 tst_UserRecords::addUser(
     const QString &name, const QString &password, const QVector<ModuleRight> &rights)
 {
-    EmployeeRecord e;
-    e.x1 = name;
-    const EmployeeSaveResult r = saveEmployee(e, password, rights);
-    if (r.outcome != EmployeeSaveResult::Saved)
-        qFatal("user not saved");
-    return r.cd;
+    return shelltest::addUserWithRights(name, password, rights);
 }
 
 RecordSet tst_UserRecords::rightsRows()
