@@ -500,6 +500,31 @@ void FieldBehaviour::leaveField(QWidget *field)
     runExit(field);
 }
 
+// An exit rule may open a window of its own (an error message from a look-up) or
+// otherwise let the window lose its activation while Qt is still between the
+// focus-out and the focus-in of a move. Qt then drops the move: the next field is
+// never entered and the focus ends nowhere, so typing goes astray. The move is
+// finished once the events are over. Where the rule put the focus itself, in this
+// window, it stays.
+void FieldBehaviour::restoreFocusMove(const QPointer<QWidget> &target)
+{
+    if (!target || !m_window || !m_window->isAncestorOf(target))
+        return;
+    const bool lost = !m_window->isActiveWindow() || !hasFocusWithin(m_window);
+    if (!lost)
+        return;
+    QPointer<QWidget> window(m_window);
+    QTimer::singleShot(0, this, [window, target] {
+        if (!window || !target || QApplication::focusWidget() == target)
+            return;
+        if (!target->isVisible() || !target->isEnabled())
+            return;
+        if (!window->isActiveWindow())
+            window->activateWindow();
+        target->setFocus(Qt::OtherFocusReason);
+    });
+}
+
 bool FieldBehaviour::handleKey(QWidget *field, QKeyEvent *event)
 {
     const int original = keyCodeOf(event);
@@ -566,7 +591,11 @@ bool FieldBehaviour::eventFilter(QObject *watched, QEvent *event)
             break;
         if (m_current == field)
             m_current = nullptr;
+        // Qt is in the middle of handing the focus on: the widget it goes to gets its
+        // focus-in only if nothing in the exit rule took the focus away meanwhile.
+        QPointer<QWidget> target = QApplication::focusWidget();
         leaveField(field);
+        restoreFocusMove(target);
         break;
     }
     case QEvent::KeyPress: {

@@ -101,6 +101,7 @@ private:
     bool handleKey(QWidget *field, QKeyEvent *event);
     void enterField(QWidget *field, bool select);
     void leaveField(QWidget *field);
+    void restoreFocusMove(const QPointer<QWidget> &target);
 
     QPointer<QWidget> m_window;
     // The field that has been entered and not yet left.

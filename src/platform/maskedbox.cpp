@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 
 #include <optional>
 
@@ -174,6 +175,25 @@ bool MaskEdBox::isPlace(int pos) const
     return pos >= 0 && pos < m_mask.size() && m_mask[pos] == u'#';
 }
 
+// Where typing goes on: the first empty place after the last typed digit (the end
+// when the places are full). Without a mask, the end of the text.
+int MaskEdBox::typingPosition() const
+{
+    const QString shown = QLineEdit::displayText();
+    if (m_mask.isEmpty())
+        return int(shown.size());
+    int lastTyped = -1;
+    for (int i = 0; i < m_mask.size() && i < shown.size(); ++i) {
+        if (isPlace(i) && shown[i].isDigit())
+            lastTyped = i;
+    }
+    for (int i = lastTyped + 1; i < m_mask.size(); ++i) {
+        if (isPlace(i))
+            return i;
+    }
+    return int(m_mask.size());
+}
+
 QString MaskEdBox::value() const
 {
     if (m_mask.isEmpty())
@@ -222,6 +242,9 @@ void MaskEdBox::setValue(const QString &value)
         }
     }
     QLineEdit::setText(shown);
+    // A box cleared or refilled while it has the focus (a new record) takes typing
+    // at once; Qt would leave the caret behind the last empty place.
+    setCursorPosition(typingPosition());
 }
 
 QString MaskEdBox::displayText() const
@@ -328,6 +351,18 @@ void MaskEdBox::focusOutEvent(QFocusEvent *event)
     QLineEdit::focusOutEvent(event);
     if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
         showFormatted();
+}
+
+void MaskEdBox::mousePressEvent(QMouseEvent *event)
+{
+    QLineEdit::mousePressEvent(event);
+    // A click beyond what is typed lands among empty places or behind the mask, where
+    // digits would be dropped or leave a gap: the caret goes where typing goes on.
+    if (m_mask.isEmpty() || event->button() != Qt::LeftButton || hasSelectedText())
+        return;
+    const int typing = typingPosition();
+    if (cursorPosition() > typing)
+        setCursorPosition(typing);
 }
 
 void MaskEdBox::contextMenuEvent(QContextMenuEvent *event)

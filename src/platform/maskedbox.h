@@ -51,6 +51,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
@@ -60,6 +61,7 @@ private:
     void pasteFiltered();
     void insertFiltered(const QString &text);
     bool isPlace(int pos) const;
+    int typingPosition() const;
     void showFormatted();
 
     QString m_mask;

@@ -84,6 +84,8 @@ private slots:
     void fieldsAddedLaterAndListsBehaveAlike();
     void exitRuleRunsOnLeaving();
     void commitFocusedFieldKeepsFocus();
+    void exitRuleOpeningAWindowKeepsTheMove_data();
+    void exitRuleOpeningAWindowKeepsTheMove();
 
     void multiLineTakesEnter();
     void moneyFieldKeys_data();
@@ -392,6 +394,43 @@ void tst_FieldBehaviour::commitFocusedFieldKeepsFocus()
     FieldBehaviour::onExit(form.edits[0], [] { QFAIL("the unfocused field's rule ran"); });
     FieldBehaviour::commitFocusedField(&form.window);
     QCOMPARE(exits, 2);
+}
+
+void tst_FieldBehaviour::exitRuleOpeningAWindowKeepsTheMove_data()
+{
+    QTest::addColumn<bool>("byEnter");
+    QTest::newRow("Enter") << true;
+    QTest::newRow("Tab") << false;
+}
+
+// A rule that shows a message (a failed look-up) runs a window of its own while Qt is
+// between the old field's focus-out and the new one's focus-in.
+void tst_FieldBehaviour::exitRuleOpeningAWindowKeepsTheMove()
+{
+    QFETCH(bool, byEnter);
+    Form form(3);
+    int shown = 0;
+    FieldBehaviour::onExit(form.edits[0], [&] {
+        QDialog message(&form.window);
+        QTimer::singleShot(0, &message, &QDialog::accept);
+        message.exec();
+        ++shown;
+    });
+    QVERIFY(form.show());
+    form.edits[0]->setFocus();
+    QTest::keyClicks(form.edits[0], u"111"_s);
+
+    QTest::keyClick(form.edits[0], byEnter ? Qt::Key_Return : Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    QCOMPARE(shown, 1);
+    QVERIFY(QTest::qWaitForWindowActive(&form.window));
+    QCOMPARE(QApplication::focusWidget(), form.edits[1]);
+    QCOMPARE(form.edits[1]->palette().color(QPalette::Base), Entered);
+    QCOMPARE(form.edits[0]->palette().color(QPalette::Base), Left);
+
+    QTest::keyClicks(QApplication::focusWidget(), u"abc"_s);
+    QCOMPARE(form.edits[1]->text(), u"abc"_s);
+    QCOMPARE(form.edits[0]->text(), u"111"_s);
 }
 
 void tst_FieldBehaviour::multiLineTakesEnter()

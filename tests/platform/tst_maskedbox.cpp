@@ -21,6 +21,9 @@ private slots:
     void paste();
     void backspaceClearsPlaceAndSkipsLiteral();
     void typingOverWholeSelection();
+    void clickPlacesCaret_data();
+    void clickPlacesCaret();
+    void clearedWhileFocusedTakesTyping();
     void setValueRoundTrip_data();
     void setValueRoundTrip();
     void blankPrompt();
@@ -142,6 +145,71 @@ void tst_MaskEdBox::typingOverWholeSelection()
     QTest::keyClicks(&shown.box, u"0102"_s);
     QCOMPARE(shown.box.value(), u"0102"_s);
     QCOMPARE(shown.box.displayText(), u"01/02/____"_s);
+}
+
+void tst_MaskEdBox::clickPlacesCaret_data()
+{
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("clickAt"); // a caret position, or -1 for the box's right edge
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("value");
+
+    // The tax-number box: blank prompts, so nothing shows where the places are.
+    QTest::newRow("empty box, right edge") << u"##############"_s << u" "_s << QString() << -1
+                                           << u"11144477735"_s << u"11144477735"_s;
+    QTest::newRow("part typed, right edge") << u"##/##/####"_s << u"_"_s << u"12"_s << -1
+                                            << u"052020"_s << u"12052020"_s;
+    QTest::newRow("part typed, among empty places")
+        << u"#####-###"_s << u"_"_s << u"880"_s << 7 << u"10400"_s << u"88010400"_s;
+    // Qt's masks type over a filled place; the click chose which one.
+    QTest::newRow("inside typed digits") << u"##/##/####"_s << u"_"_s << u"25122020"_s << 1
+                                         << u"9"_s << u"29122020"_s;
+}
+
+void tst_MaskEdBox::clickPlacesCaret()
+{
+    QFETCH(QString, mask);
+    QFETCH(QString, prompt);
+    QFETCH(QString, before);
+    QFETCH(int, clickAt);
+    QFETCH(QString, typed);
+    QFETCH(QString, value);
+
+    Shown shown(mask, false);
+    shown.box.setPromptChar(prompt.at(0));
+    shown.box.resize(300, shown.box.sizeHint().height());
+    shown.box.setCursorPosition(0);
+    QTest::keyClicks(&shown.box, before);
+    QCOMPARE(shown.box.value(), before);
+
+    const int middle = shown.box.height() / 2;
+    QPoint point(shown.box.width() - 3, middle);
+    if (clickAt >= 0) {
+        // The point just right of the caret place asked for.
+        int x = 0;
+        while (x < shown.box.width() && shown.box.cursorPositionAt(QPoint(x, middle)) < clickAt)
+            ++x;
+        point = QPoint(x + 1, middle);
+        QCOMPARE(shown.box.cursorPositionAt(point), clickAt);
+    }
+    QTest::mouseClick(&shown.box, Qt::LeftButton, {}, point);
+    QTest::keyClicks(&shown.box, typed);
+    QCOMPARE(shown.box.value(), value);
+}
+
+void tst_MaskEdBox::clearedWhileFocusedTakesTyping()
+{
+    // A new record clears the box that already has the focus.
+    Shown shown(u"##############"_s, false);
+    shown.box.setPromptChar(u' ');
+    shown.box.setCursorPosition(0);
+    QTest::keyClicks(&shown.box, u"123"_s);
+    QCOMPARE(shown.box.value(), u"123"_s);
+    shown.box.clearValue();
+    QTest::keyClicks(&shown.box, u"456"_s);
+    QCOMPARE(shown.box.value(), u"456"_s);
 }
 
 void tst_MaskEdBox::setValueRoundTrip_data()
