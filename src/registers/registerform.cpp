@@ -210,9 +210,9 @@ void RegisterForm::buildWindow()
     addCommand(Command14, nullptr, &RegisterForm::nextRecord);
 
     // Fields that are never shown still hold what the loader put there.
-    for (const FieldSpec &spec : m_d.fields) {
-        if (spec.kind == FieldKind::Hidden)
-            createField(spec, this)->hide();
+    for (const FieldSpec &fs : m_d.fields) {
+        if (fs.kind == FieldKind::Hidden)
+            createField(fs, this)->hide();
     }
 
     SSTab1 = new QTabWidget(this);
@@ -243,24 +243,24 @@ void RegisterForm::buildWindow()
     resize(940, 640);
 }
 
-QWidget *RegisterForm::createField(const FieldSpec &spec, QWidget *parent)
+QWidget *RegisterForm::createField(const FieldSpec &fs, QWidget *parent)
 {
     QWidget *w = nullptr;
-    switch (spec.kind) {
+    switch (fs.kind) {
     case FieldKind::Text:
     case FieldKind::Password:
     case FieldKind::Hidden: {
         auto *edit = new QLineEdit(parent);
-        if (spec.maxLength > 0)
-            edit->setMaxLength(spec.maxLength);
-        if (spec.kind == FieldKind::Password) {
+        if (fs.maxLength > 0)
+            edit->setMaxLength(fs.maxLength);
+        if (fs.kind == FieldKind::Password) {
             // Password mode also keeps the text from being copied or dragged out.
             edit->setEchoMode(QLineEdit::Password);
             auto *stars = new StarPasswordStyle;
             stars->setParent(edit);
             edit->setStyle(stars);
         }
-        if (spec.noApostrophes) {
+        if (fs.noApostrophes) {
             FieldBehaviour::onExit(edit, [edit] {
                 const QString clean = withoutApostrophes(edit->text());
                 if (clean != edit->text())
@@ -289,7 +289,7 @@ QWidget *RegisterForm::createField(const FieldSpec &spec, QWidget *parent)
     case FieldKind::DateToday:
     case FieldKind::DateCleared: {
         MaskEdBox *box = maskedBox(parent, u"##/##/####"_s);
-        const FieldKind kind = spec.kind;
+        const FieldKind kind = fs.kind;
         FieldBehaviour::onExit(box, [box, kind] { box->setValue(dateOnExit(box->value(), kind)); });
         w = box;
         break;
@@ -301,7 +301,7 @@ QWidget *RegisterForm::createField(const FieldSpec &spec, QWidget *parent)
     case FieldKind::Money: {
         MaskEdBox *box = maskedBox(parent, QString());
         box->setMaxLength(64);
-        if (spec.kind == FieldKind::Money) {
+        if (fs.kind == FieldKind::Money) {
             box->setFormat(u"#,##0.00"_s);
             FieldBehaviour::setMoneyField(box);
             FieldBehaviour::onExit(box, [box] { box->setValue(moneyOnExit(box->value())); });
@@ -313,8 +313,8 @@ QWidget *RegisterForm::createField(const FieldSpec &spec, QWidget *parent)
         break;
     }
     case FieldKind::List: {
-        QComboBox *combo = listBox(parent, listEntries(spec.list));
-        if (spec.autoComplete)
+        QComboBox *combo = listBox(parent, listEntries(fs.list));
+        if (fs.autoComplete)
             FieldBehaviour::setAutoComplete(combo);
         w = combo;
         break;
@@ -323,38 +323,38 @@ QWidget *RegisterForm::createField(const FieldSpec &spec, QWidget *parent)
         w = listBox(parent, {});
         break;
     case FieldKind::Option:
-        w = new QRadioButton(spec.label, parent);
+        w = new QRadioButton(fs.label, parent);
         break;
     }
-    w->setObjectName(spec.column);
-    w->setAccessibleName(spec.label.isEmpty() ? spec.column : spec.label);
-    if (!spec.requiredLabel.isEmpty()) {
+    w->setObjectName(fs.column);
+    w->setAccessibleName(fs.label.isEmpty() ? fs.column : fs.label);
+    if (!fs.requiredLabel.isEmpty()) {
         QPalette p = w->palette();
         p.setColor(QPalette::Text, vbColor(RequiredColour));
         w->setPalette(p);
-        if (spec.bold) {
+        if (fs.bold) {
             QFont f = w->font();
             f.setBold(true);
             w->setFont(f);
         }
     }
-    m_fields.insert(spec.column.toUpper(), w);
+    m_fields.insert(fs.column.toUpper(), w);
     return w;
 }
 
 // A field's dotted label (none for an option button), and the field with the small
 // button some fields have beside them.
-std::pair<QLabel *, QWidget *> RegisterForm::fieldCell(const FieldSpec &spec)
+std::pair<QLabel *, QWidget *> RegisterForm::fieldCell(const FieldSpec &fs)
 {
     auto *body = new QWidget;
     auto *row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
-    QWidget *w = createField(spec, body);
+    QWidget *w = createField(fs, body);
     row->addWidget(w, 1);
     QLabel *label = nullptr;
-    if (spec.kind != FieldKind::Option) {
-        label = new QLabel(spec.kind == FieldKind::TaxNumber ? m_d.taxLabel : dotted(spec.label));
-        if (!spec.requiredLabel.isEmpty()) {
+    if (fs.kind != FieldKind::Option) {
+        label = new QLabel(fs.kind == FieldKind::TaxNumber ? m_d.taxLabel : dotted(fs.label));
+        if (!fs.requiredLabel.isEmpty()) {
             QPalette p = label->palette();
             p.setColor(QPalette::WindowText, vbColor(RequiredColour));
             label->setPalette(p);
@@ -363,21 +363,21 @@ std::pair<QLabel *, QWidget *> RegisterForm::fieldCell(const FieldSpec &spec)
     }
 
     static const QStringList phones = { u"C8"_s, u"C9"_s, u"C10"_s };
-    if (const qsizetype phone = phones.indexOf(spec.column); phone >= 0) {
+    if (const qsizetype phone = phones.indexOf(fs.column); phone >= 0) {
         QPushButton *search = pictureButton(u"Command%1"_s.arg(6 + phone),
-            u"Busca pelo %1"_s.arg(spec.label), QStyle::SP_FileDialogContentsView);
+            u"Busca pelo %1"_s.arg(fs.label), QStyle::SP_FileDialogContentsView);
         search->setToolTip(u"Busca pelo campo ao lado."_s);
         row->addWidget(search);
         (phone == 0 ? Command6 : phone == 1 ? Command7 : Command8) = search;
-        const QString column = spec.column;
+        const QString column = fs.column;
         connect(search, &QPushButton::clicked, this,
             [this, column] { runCommand([this, column] { findByPhone(column); }); });
-    } else if (spec.kind == FieldKind::TaxNumber) {
+    } else if (fs.kind == FieldKind::TaxNumber) {
         Command19 = new QPushButton(u"< Verifica"_s, body);
         Command19->setObjectName(u"Command19"_s);
         row->addWidget(Command19);
         addCommand(Command19, nullptr, &RegisterForm::verifyTaxNumber);
-    } else if (spec.column == u"C34"_s && m_d.hasGroupButton) {
+    } else if (fs.column == u"C34"_s && m_d.hasGroupButton) {
         Command17
             = pictureButton(u"Command17"_s, u"Grupos de clientes"_s, QStyle::SP_FileDialogListView);
         row->addWidget(Command17);
@@ -393,16 +393,16 @@ QWidget *RegisterForm::buildPage(int page)
     auto *w = new QWidget;
     auto *grid = new QGridLayout(w);
     int row = 0;
-    auto wholeLine = [&](const FieldSpec &spec) {
-        const auto [label, body] = fieldCell(spec);
+    auto wholeLine = [&](const FieldSpec &fs) {
+        const auto [label, body] = fieldCell(fs);
         grid->addWidget(label, row, 0);
         grid->addWidget(body, row++, 1, 1, 3);
     };
     if (page == 0) {
         auto *line = new QHBoxLayout;
         for (const QString &column : { u"C32"_s, u"C33"_s, u"C1"_s, u"C2"_s }) {
-            if (const FieldSpec *spec = m_d.field(column)) {
-                const auto [label, body] = fieldCell(*spec);
+            if (const FieldSpec *fs = m_d.field(column)) {
+                const auto [label, body] = fieldCell(*fs);
                 if (label)
                     line->addWidget(label);
                 line->addWidget(body);
@@ -415,16 +415,16 @@ QWidget *RegisterForm::buildPage(int page)
     }
     int column = 0;
     for (const QString &name : m_d.enterOrder) {
-        const FieldSpec *spec = m_d.field(name);
-        if (!spec || spec->page != page || spec->kind == FieldKind::TaxNumber)
+        const FieldSpec *fs = m_d.field(name);
+        if (!fs || fs->page != page || fs->kind == FieldKind::TaxNumber)
             continue;
-        if (spec->kind == FieldKind::Notes) {
+        if (fs->kind == FieldKind::Notes) {
             row += column;
             column = 0;
-            wholeLine(*spec);
+            wholeLine(*fs);
             continue;
         }
-        const auto [label, body] = fieldCell(*spec);
+        const auto [label, body] = fieldCell(*fs);
         grid->addWidget(label, row, 2 * column);
         grid->addWidget(body, row, 2 * column + 1);
         if (++column == 2) {
@@ -460,9 +460,9 @@ QWidget *RegisterForm::buildSearchPage()
         column->addWidget(edit);
         boxes->addLayout(column);
         m_searchBoxes.insert(box.name, edit);
-        const SearchBoxSpec *spec = &box;
-        connect(edit, &QLineEdit::textChanged, this, [this, spec](const QString &typed) {
-            guarded(this, [this, spec, &typed] { filterGrid(*spec, typed); });
+        const SearchBoxSpec *fs = &box;
+        connect(edit, &QLineEdit::textChanged, this, [this, fs](const QString &typed) {
+            guarded(this, [this, fs, &typed] { filterGrid(*fs, typed); });
         });
     }
     layout->addLayout(boxes);
@@ -543,10 +543,10 @@ void RegisterForm::runCommand(const std::function<void()> &operation)
     guarded(this, operation);
 }
 
-QString RegisterForm::storedText(const FieldSpec &spec) const
+QString RegisterForm::storedText(const FieldSpec &fs) const
 {
-    QWidget *w = field(spec.column);
-    switch (spec.kind) {
+    QWidget *w = field(fs.column);
+    switch (fs.kind) {
     case FieldKind::Text:
     case FieldKind::Password:
     case FieldKind::Hidden:
@@ -570,10 +570,10 @@ QString RegisterForm::storedText(const FieldSpec &spec) const
     return QString();
 }
 
-void RegisterForm::showStored(const FieldSpec &spec, const QString &text)
+void RegisterForm::showStored(const FieldSpec &fs, const QString &text)
 {
-    QWidget *w = field(spec.column);
-    switch (spec.kind) {
+    QWidget *w = field(fs.column);
+    switch (fs.kind) {
     case FieldKind::Text:
     case FieldKind::Password:
     case FieldKind::Hidden:
@@ -607,23 +607,23 @@ void RegisterForm::showStored(const FieldSpec &spec, const QString &text)
     }
 }
 
-void RegisterForm::clearForNew(const FieldSpec &spec)
+void RegisterForm::clearForNew(const FieldSpec &fs)
 {
-    switch (spec.kind) {
+    switch (fs.kind) {
     case FieldKind::DateToday:
-        showStored(spec, QDate::currentDate().toString(u"dd/MM/yyyy"_s));
+        showStored(fs, QDate::currentDate().toString(u"dd/MM/yyyy"_s));
         break;
     case FieldKind::Money:
-        showStored(spec, u"0,00"_s);
+        showStored(fs, u"0,00"_s);
         break;
     case FieldKind::TaxNumber:
-        static_cast<MaskEdBox *>(field(spec.column))->setMask(taxEditMask);
-        static_cast<MaskEdBox *>(field(spec.column))->clearValue();
+        static_cast<MaskEdBox *>(field(fs.column))->setMask(taxEditMask);
+        static_cast<MaskEdBox *>(field(fs.column))->clearValue();
         break;
     case FieldKind::Option:
         break;
     default:
-        showStored(spec, QString());
+        showStored(fs, QString());
         break;
     }
 }
@@ -646,8 +646,8 @@ void RegisterForm::busca()
         return;
     A1->setText(record->code());
     for (const QString &column : registerColumns()) {
-        if (const FieldSpec *spec = m_d.field(column))
-            showStored(*spec, record->value(column));
+        if (const FieldSpec *fs = m_d.field(column))
+            showStored(*fs, record->value(column));
     }
     m_ownRowId = record->rowId();
 }
@@ -695,16 +695,16 @@ void RegisterForm::loadCode(const std::optional<QString> &code)
 void RegisterForm::save()
 {
     for (const QString &column : m_d.requiredOrder) {
-        const FieldSpec *spec = m_d.field(column);
-        if (storedText(*spec).isEmpty()) {
-            Messages::required(this, spec->requiredLabel);
+        const FieldSpec *fs = m_d.field(column);
+        if (storedText(*fs).isEmpty()) {
+            Messages::required(this, fs->requiredLabel);
             focusField(field(column));
             return;
         }
     }
     RegisterRecord record;
-    for (const FieldSpec &spec : m_d.fields)
-        record.setValue(spec.column, storedText(spec));
+    for (const FieldSpec &fs : m_d.fields)
+        record.setValue(fs.column, storedText(fs));
     record.setValue(u"EMPE"_s, Session::current().userName);
 
     const SaveOutcome outcome = m_repo.save(record, A1->text(), m_ownRowId);
@@ -726,9 +726,9 @@ void RegisterForm::newRecord()
     requery(m_repo.allByName());
     cd->clear();
     A1->clear();
-    for (const FieldSpec &spec : m_d.fields) {
-        if (spec.column != u"C1"_s)
-            clearForNew(spec);
+    for (const FieldSpec &fs : m_d.fields) {
+        if (fs.column != u"C1"_s)
+            clearForNew(fs);
     }
     if (auto *person = qobject_cast<QRadioButton *>(field(u"C32"_s)))
         person->setChecked(true);

@@ -48,17 +48,17 @@ private:
     void buildWindow();
     QWidget *buildPage(int page);
     QWidget *buildSearchPage();
-    QWidget *createField(const FieldSpec &spec, QWidget *parent);
-    std::pair<QLabel *, QWidget *> fieldCell(const FieldSpec &spec);
+    QWidget *createField(const FieldSpec &fs, QWidget *parent);
+    std::pair<QLabel *, QWidget *> fieldCell(const FieldSpec &fs);
     void setEnterOrder();
     QPushButton *pictureButton(const QString &name, const QString &what, int icon);
     void addCommand(QPushButton *button, QAction *item, void (RegisterForm::*operation)());
     void runCommand(const std::function<void()> &operation);
 
     QWidget *field(const QString &column) const { return m_fields.value(column.toUpper()); }
-    QString storedText(const FieldSpec &spec) const;
-    void showStored(const FieldSpec &spec, const QString &text);
-    void clearForNew(const FieldSpec &spec);
+    QString storedText(const FieldSpec &fs) const;
+    void showStored(const FieldSpec &fs, const QString &text);
+    void clearForNew(const FieldSpec &fs);
     void focusField(QWidget *widget);
     void leaveTaxNumber();
 

@@ -437,13 +437,13 @@ void tst_RegisterRepository::search()
         repo.save(record({ { u"C5"_s, r.at(0) }, { u"C6"_s, r.at(1) }, { u"C3"_s, r.at(2) } }),
             repo.nextCode(), 0);
     }
-    const SearchBoxSpec *spec = nullptr;
+    const SearchBoxSpec *fs = nullptr;
     for (const SearchBoxSpec &b : d.searchBoxes) {
         if (b.name == box)
-            spec = &b;
+            fs = &b;
     }
-    QVERIFY(spec);
-    const RecordSet rs = repo.run(repo.search(*spec, typed));
+    QVERIFY(fs);
+    const RecordSet rs = repo.run(repo.search(*fs, typed));
     QStringList got;
     for (int i = 0; i < rs.recordCount(); ++i)
         got << rs.text(i, u"C5"_s);
