@@ -85,6 +85,9 @@ AUTO::AUTO(QWidget *parent)
     connect(closeItem, &QAction::triggered, this, &QDialog::close);
 
     FieldBehaviour::install(this);
+    // The window takes its size from its layout; centre it at that size, not at the
+    // size it has before it is first shown.
+    adjustSize();
     CenterForm(this);
 }
 
