@@ -205,6 +205,8 @@ void inicio::buildMenu()
 
 void inicio::load()
 {
+    // Centred at the size it is shown with, which its layout decides.
+    adjustSize();
     CenterForm(this);
     nome2->setText(headOfficeName());
     Session::current().companyName = nome2->text();

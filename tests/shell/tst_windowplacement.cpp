@@ -2,6 +2,7 @@
 #include "contra1.h"
 #include "empe.h"
 #include "funci.h"
+#include "inicio.h"
 #include "login.h"
 #include "testfolder.h"
 
@@ -34,6 +35,11 @@ void tst_WindowPlacement::opensCentred_data()
 {
     QTest::addColumn<WindowFactory>("make");
     QTest::newRow("LOGIN") << WindowFactory([] { return new LOGIN({}); });
+    QTest::newRow("inicio") << WindowFactory([] {
+        auto *menu = new inicio({});
+        menu->load();
+        return menu;
+    });
     QTest::newRow("funci") << WindowFactory([] { return new funci; });
     QTest::newRow("empe") << WindowFactory([] { return new empe; });
     QTest::newRow("AUTO") << WindowFactory([] { return new AUTO; });
