@@ -129,6 +129,9 @@ namespace {
         d.searchPage = u"03-Pesquisa"_s;
         FieldSpec contractDay = field(u"C24"_s, u"DIA VENCIMENTO CONTRATO"_s, FieldKind::Text, 1);
         contractDay.maxLength = 2;
+        FieldSpec groups = listField(u"C34"_s, u"REGIÃO/GRUPO"_s, ListSource::Groups, 1);
+        // This label keeps a longer run of dots than the others.
+        groups.shownLabel = u"REGIÃO/GRUPO................................"_s;
         d.fields = partyFields();
         d.fields << field(u"C13"_s, u"CEP ENDEREÇO 1"_s, FieldKind::PostalCode)
                  << field(u"C18"_s, u"CEP ENDEREÇO 2"_s, FieldKind::PostalCode)
@@ -142,8 +145,7 @@ namespace {
                  << field(u"C28"_s, u"LIMITE CRÉDITO"_s, FieldKind::Money, 1)
                  << field(u"C29"_s, u"DATA NASCIMENTO"_s, FieldKind::DateCleared, 1)
                  << field(u"C30"_s, u"SENHA PARA ACESSO AO SITE"_s, FieldKind::Password, 1)
-                 << field(u"C31"_s, u"OBSERVAÇÕES"_s, FieldKind::Notes, 1)
-                 << listField(u"C34"_s, u"REGIÃO/GRUPO"_s, ListSource::Groups, 1);
+                 << field(u"C31"_s, u"OBSERVAÇÕES"_s, FieldKind::Notes, 1) << groups;
         d.enterOrder = QStringList { u"c3"_s } + columnRange(4, 22)
             + QStringList { u"Command18"_s, u"C23"_s, u"C24"_s, u"C27"_s, u"C28"_s, u"C34"_s,
                   u"C25"_s, u"C26"_s, u"C29"_s, u"C30"_s, u"C31"_s };

@@ -33,6 +33,7 @@ struct FieldSpec
 {
     QString column; // the column, and the control's name ("c3" for C3)
     QString label; // the words of the label, without the run of dots
+    QString shownLabel; // the label as shown, where its run of dots is a fixed length
     FieldKind kind = FieldKind::Text;
     int page = 0; // index of the tab page; -1 for hidden fields
     QString requiredLabel; // the name a missing-field message gives; required fields show red

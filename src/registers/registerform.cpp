@@ -353,7 +353,9 @@ std::pair<QLabel *, QWidget *> RegisterForm::fieldCell(const FieldSpec &fs)
     row->addWidget(w, 1);
     QLabel *label = nullptr;
     if (fs.kind != FieldKind::Option) {
-        label = new QLabel(fs.kind == FieldKind::TaxNumber ? m_d.taxLabel : dotted(fs.label));
+        label = new QLabel(fs.kind == FieldKind::TaxNumber ? m_d.taxLabel
+                : fs.shownLabel.isEmpty()                  ? dotted(fs.label)
+                                                           : fs.shownLabel);
         if (!fs.requiredLabel.isEmpty()) {
             QPalette p = label->palette();
             p.setColor(QPalette::WindowText, vbColor(RequiredColour));

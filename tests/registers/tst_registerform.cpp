@@ -69,6 +69,8 @@ private slots:
     void moneyFields();
     void passwordShownAsStarsOnly();
     void listsOfTheClientWindow();
+    void labelsWithFixedWording_data();
+    void labelsWithFixedWording();
     void closeAsksNothing();
 };
 
@@ -708,6 +710,31 @@ void tst_RegisterForm::listsOfTheClientWindow()
     // Status, client type and billing form never complete what is typed.
     type(u"C1"_s, u"I"_s);
     QCOMPARE(combo(u"C1"_s)->currentText(), u"I"_s);
+}
+
+void tst_RegisterForm::labelsWithFixedWording_data()
+{
+    QTest::addColumn<RegisterKind>("kind");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("cliente tax number")
+        << RegisterKind::Client << u"CNPJ/CPF..................................."_s;
+    QTest::newRow("cliente group")
+        << RegisterKind::Client << u"REGIÃO/GRUPO................................"_s;
+    QTest::newRow("forne tax search") << RegisterKind::Supplier << u"BUSCA PELO CNPJ/CPF:"_s;
+    QTest::newRow("MOTO tax number")
+        << RegisterKind::Courier << u"CPF.............................................."_s;
+    QTest::newRow("MOTO tax search") << RegisterKind::Courier << u"BUSCA PELO CPF:"_s;
+}
+
+void tst_RegisterForm::labelsWithFixedWording()
+{
+    QFETCH(RegisterKind, kind);
+    QFETCH(QString, label);
+    open(kind);
+    QStringList shown;
+    for (const QLabel *l : m_window->findChildren<QLabel *>())
+        shown << l->text();
+    QVERIFY2(shown.contains(label), qPrintable(label));
 }
 
 void tst_RegisterForm::closeAsksNothing()
