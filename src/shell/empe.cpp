@@ -20,6 +20,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <array>
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace velonix {
@@ -227,41 +230,50 @@ void empe::fillGrid()
     StripeGridRows(Grid1, vbColor(0xFFFF00));
 }
 
-void empe::showOffice(const HeadOfficeRecord &r)
+// Each record's nine columns beside the fields that show them, in column order, so
+// showing and reading a record are one loop each.
+template<typename Record>
+using FieldBindings = std::array<std::pair<QWidget *, QString Record::*>, 9>;
+
+template<typename Record>
+static void showRecord(const FieldBindings<Record> &bindings, const Record &r)
 {
-    const QString *values[9] = { &r.e1, &r.e2, &r.e3, &r.e4, &r.e5, &r.e6, &r.e7, &r.e8, &r.e9 };
-    QWidget *fields[9] = { E1, E2, E3, E4, E5, E6, E7, E8, E9 };
-    for (int i = 0; i < 9; ++i)
-        showValue(fields[i], *values[i]);
+    for (const auto &[field, member] : bindings)
+        showValue(field, r.*member);
 }
 
-void empe::showBranch(const BranchRecord &r)
+template<typename Record>
+static Record readRecord(const FieldBindings<Record> &bindings)
 {
-    const QString *values[9] = { &r.x1, &r.x2, &r.x3, &r.x4, &r.x5, &r.x6, &r.x7, &r.x8, &r.x9 };
-    QWidget *fields[9] = { X1, X2, x3, x4, x5, x6, X7, x8, X9 };
-    for (int i = 0; i < 9; ++i)
-        showValue(fields[i], *values[i]);
-}
-
-HeadOfficeRecord empe::office() const
-{
-    HeadOfficeRecord r;
-    QString *values[9] = { &r.e1, &r.e2, &r.e3, &r.e4, &r.e5, &r.e6, &r.e7, &r.e8, &r.e9 };
-    const QWidget *fields[9] = { E1, E2, E3, E4, E5, E6, E7, E8, E9 };
-    for (int i = 0; i < 9; ++i)
-        fieldValue(fields[i], *values[i]);
+    Record r;
+    for (const auto &[field, member] : bindings)
+        fieldValue(field, r.*member);
     return r;
 }
 
-BranchRecord empe::branch() const
+static FieldBindings<HeadOfficeRecord> officeFields(const empe &w)
 {
-    BranchRecord r;
-    QString *values[9] = { &r.x1, &r.x2, &r.x3, &r.x4, &r.x5, &r.x6, &r.x7, &r.x8, &r.x9 };
-    const QWidget *fields[9] = { X1, X2, x3, x4, x5, x6, X7, x8, X9 };
-    for (int i = 0; i < 9; ++i)
-        fieldValue(fields[i], *values[i]);
-    return r;
+    using R = HeadOfficeRecord;
+    return { { { w.E1, &R::e1 }, { w.E2, &R::e2 }, { w.E3, &R::e3 }, { w.E4, &R::e4 },
+               { w.E5, &R::e5 }, { w.E6, &R::e6 }, { w.E7, &R::e7 }, { w.E8, &R::e8 },
+               { w.E9, &R::e9 } } };
 }
+
+static FieldBindings<BranchRecord> branchFields(const empe &w)
+{
+    using R = BranchRecord;
+    return { { { w.X1, &R::x1 }, { w.X2, &R::x2 }, { w.x3, &R::x3 }, { w.x4, &R::x4 },
+               { w.x5, &R::x5 }, { w.x6, &R::x6 }, { w.X7, &R::x7 }, { w.x8, &R::x8 },
+               { w.X9, &R::x9 } } };
+}
+
+void empe::showOffice(const HeadOfficeRecord &r) { showRecord(officeFields(*this), r); }
+
+void empe::showBranch(const BranchRecord &r) { showRecord(branchFields(*this), r); }
+
+HeadOfficeRecord empe::office() const { return readRecord(officeFields(*this)); }
+
+BranchRecord empe::branch() const { return readRecord(branchFields(*this)); }
 
 void empe::pickRow(int row)
 {
