@@ -3,7 +3,7 @@
 #include "fieldbehaviour.h"
 #include "flexgrid.h"
 #include "guard.h"
-#include "headoffice_name.h"
+#include "headofficerecord.h"
 #include "moduleright.h"
 #include "session.h"
 #include "shell.h"
@@ -208,7 +208,7 @@ void inicio::load()
     // Centred at the size it is shown with, which its layout decides.
     adjustSize();
     CenterForm(this);
-    nome2->setText(headOfficeName());
+    nome2->setText(HeadOfficeRecord::load().e1);
     Session::current().companyName = nome2->text();
 }
 

@@ -1,7 +1,7 @@
 #include "database.h"
 #include "datafiles.h"
 #include "employeerecord.h"
-#include "headoffice_name.h"
+#include "headofficerecord.h"
 #include "moduleright.h"
 #include "shelltestutil.h"
 #include "testfolder.h"
@@ -389,18 +389,18 @@ void tst_UserRecords::noPasswordInTheClearInAnyFile()
 
 void tst_UserRecords::headOffice()
 {
-    QCOMPARE(headOfficeName(), QString());
+    QCOMPARE(HeadOfficeRecord::load().e1, QString());
     {
         Database db(u"A1.Mdb"_s, databasePassword(DbPassword::Common));
         db.exec(u"UPDATE A1 SET e1 = 'Rápido Entregas'"_s);
         db.exec(u"INSERT INTO A1 (e1) VALUES ('Segunda')"_s);
     }
-    QCOMPARE(headOfficeName(), u"Rápido Entregas"_s);
+    QCOMPARE(HeadOfficeRecord::load().e1, u"Rápido Entregas"_s);
     {
         Database db(u"A1.Mdb"_s, databasePassword(DbPassword::Common));
         db.exec(u"DELETE FROM A1"_s);
     }
-    QCOMPARE(headOfficeName(), QString());
+    QCOMPARE(HeadOfficeRecord::load().e1, QString());
 }
 
 QTEST_GUILESS_MAIN(tst_UserRecords)
