@@ -1,5 +1,6 @@
 #include "money.h"
 
+#include "centavos.h"
 #include "digits.h"
 
 #include <QList>
@@ -38,27 +39,13 @@ namespace {
         return true;
     }
 
-    QString write(qint64 cents, bool grouped)
+    // Without thousands separators, as the registers store money: "1234,50".
+    QString writePlain(qint64 cents)
     {
         // The magnitude in unsigned arithmetic, so the most negative value has one too.
         const quint64 magnitude = cents < 0 ? 0 - quint64(cents) : quint64(cents);
-        const QString integer = QString::number(magnitude / 100);
-        QString result;
-        if (cents < 0)
-            result += u'-';
-        if (grouped) {
-            const qsizetype lead = integer.size() % 3 == 0 ? 3 : integer.size() % 3;
-            result += QStringView(integer).left(lead);
-            for (qsizetype i = lead; i < integer.size(); i += 3) {
-                result += u'.';
-                result += QStringView(integer).mid(i, 3);
-            }
-        } else {
-            result += integer;
-        }
-        result += u',';
-        result += QString::number(magnitude % 100).rightJustified(2, u'0');
-        return result;
+        return (cents < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / 100)
+            + u',' + QString::number(magnitude % 100).rightJustified(2, u'0');
     }
 
 } // namespace
@@ -98,8 +85,8 @@ std::optional<Money> Money::parse(const QString &text)
     return Money(static_cast<qint64>(negative ? 0 - cents : cents));
 }
 
-QString Money::format() const { return write(m_cents, true); }
+QString Money::format() const { return formatCentavos(m_cents); }
 
-QString Money::plain() const { return write(m_cents, false); }
+QString Money::plain() const { return writePlain(m_cents); }
 
 } // namespace velonix

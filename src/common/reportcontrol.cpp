@@ -261,7 +261,6 @@ ReportDocument ReportControl::layOut() const
         context.setParameter(name, value);
     context.formats.insert(u"cpfcnpj"_s,
                            [](const QVariant &v) { return formatTaxNumber(v.toString()); });
-    context.formatMoney = [](qint64 cents) { return Money::fromCents(cents).format(); };
     return layOutReport(def, table, context);
 }
 

@@ -37,19 +37,6 @@ bool isCentavos(const QVariant &value)
     }
 }
 
-QString formatCentavos(qint64 centavos)
-{
-    const bool negative = centavos < 0;
-    // Work on the magnitude as unsigned so that the smallest qint64 has one too.
-    const quint64 magnitude = negative ? quint64(0) - quint64(centavos) : quint64(centavos);
-    QString reais = QString::number(magnitude / 100);
-    for (qsizetype i = reais.size() - 3; i > 0; i -= 3)
-        reais.insert(i, u'.');
-    const quint64 cents = magnitude % 100;
-    return (negative ? u"-"_s : QString()) + reais + u','
-        + QString::number(cents).rightJustified(2, u'0');
-}
-
 QSizeF ReportDocument::paperSize() const
 {
     const QSizeF s = pageSize.size(QPageSize::Millimeter);
@@ -271,7 +258,7 @@ private:
     QString formatCell(const QVariant &v, const QString &format, const QString &field) const;
     QString money(qint64 centavos) const
     {
-        return m_ctx.formatMoney ? m_ctx.formatMoney(centavos) : formatCentavos(centavos);
+        return formatCentavos(centavos);
     }
     QString formatField(int row, const QString &field) const;
     qint64 centavos(int row, int column, const QString &field) const;

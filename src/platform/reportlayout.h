@@ -1,5 +1,6 @@
 #pragma once
 
+#include "centavos.h"
 #include "reportdefinition.h"
 
 #include <QDateTime>
@@ -33,8 +34,6 @@ struct ReportContext
     QDateTime printedAt = QDateTime::currentDateTime();
     // Cell formats a caller adds to "text", "money" and "date", by name.
     QHash<QString, std::function<QString(const QVariant &)>> formats;
-    // How an amount in centavos is written; formatCentavos when not given.
-    std::function<QString(qint64)> formatMoney;
 
     void setParameter(const QString &name, const QString &value);
 };
@@ -88,8 +87,6 @@ struct ReportDocument
 ReportDocument layOutReport(const ReportDefinition &definition, const ReportTable &table,
                             const ReportContext &context = ReportContext());
 
-// "1.234,50" from centavos; "-0,50" for negative amounts.
-QString formatCentavos(qint64 centavos);
 
 // True for a value a money column may hold: an integer of any width, read as centavos.
 bool isCentavos(const QVariant &value);
