@@ -7,15 +7,16 @@ using namespace Qt::StringLiterals;
 
 namespace velonix {
 
-bool deletePicked(QWidget *parent, const QString &code, const std::function<void(qint64)> &remove)
+bool deletePicked(QWidget *parent, const QString &code,
+    const std::function<void(const QString &code)> &remove, const QString &nothingPicked)
 {
     if (code.isEmpty()) {
-        Messages::info(parent, u"Primeiro faça a pesquisa."_s);
+        Messages::info(parent, nothingPicked);
         return false;
     }
     if (!Messages::question(parent, u"Confirma exclusão?"_s))
         return false;
-    return guarded(parent, [&] { remove(code.toLongLong()); });
+    return guarded(parent, [&] { remove(code); });
 }
 
 } // namespace velonix

@@ -2,6 +2,7 @@
 
 #include "datacontrol.h"
 #include "datagrid.h"
+#include "deletepicked.h"
 #include "employeerecord.h"
 #include "fieldbehaviour.h"
 #include "guard.h"
@@ -39,7 +40,6 @@ namespace {
 
     const QString savedText = u"Operação realizada com sucesso."_s;
     const QString searchFirstText = u"Primeiro faça a busca do cliente."_s;
-    const QString confirmDeleteText = u"Confirma exclusão?"_s;
     const QString noReportText = u"Desabilitado nesta versão."_s;
     const QString fullText = u"Não há mais códigos livres neste cadastro (o último é 99999): "
                              "o registro não foi gravado."_s;
@@ -742,14 +742,9 @@ void RegisterForm::newRecord()
 
 void RegisterForm::deleteRecord()
 {
-    if (cd->text().isEmpty()) {
-        Messages::info(this, searchFirstText);
-        return;
-    }
-    if (!Messages::question(this, confirmDeleteText))
-        return;
-    m_repo.remove(cd->text());
-    newRecord();
+    if (deletePicked(this, cd->text(), [this](const QString &code) { m_repo.remove(code); },
+                     searchFirstText))
+        newRecord();
 }
 
 void RegisterForm::closeWindow() { close(); }

@@ -321,7 +321,8 @@ void empe::newBranch()
 void empe::deleteBranch()
 {
     FieldBehaviour::commitFocusedField(this);
-    if (deletePicked(this, cd->text(), BranchRecord::remove))
+    if (deletePicked(this, cd->text(),
+                     [](const QString &code) { BranchRecord::remove(code.toLongLong()); }))
         newBranch();
 }
 

@@ -333,7 +333,8 @@ void funci::save()
 void funci::remove()
 {
     FieldBehaviour::commitFocusedField(this);
-    if (deletePicked(this, cd->text(), deleteEmployee))
+    if (deletePicked(this, cd->text(),
+                     [](const QString &code) { deleteEmployee(code.toLongLong()); }))
         newEmployee();
 }
 
