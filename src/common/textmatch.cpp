@@ -1,8 +1,5 @@
 #include "textmatch.h"
 
-#include <QCollator>
-#include <QLocale>
-
 #include <sqlite3.h>
 
 namespace velonix {
@@ -10,30 +7,6 @@ namespace velonix {
 QString foldCase(const QString &text)
 {
     return text.toCaseFolded();
-}
-
-static const QCollator &portugueseCollator()
-{
-    static const QCollator collator = [] {
-        QCollator c(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    return collator;
-}
-
-int compareText(const QString &a, const QString &b)
-{
-    const QString fa = foldCase(a);
-    const QString fb = foldCase(b);
-    if (fa == fb)
-        return 0;
-    const int c = portugueseCollator().compare(fa, fb);
-    if (c != 0)
-        return c < 0 ? -1 : 1;
-    // The collator may call two different texts equal (ignorable characters);
-    // keep them apart so that equality stays "equal ignoring case" only.
-    return fa < fb ? -1 : 1;
 }
 
 bool startsWithText(const QString &text, const QString &prefix)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "textorder.h"
+
 #include <QString>
 
 struct sqlite3;
@@ -8,10 +10,6 @@ namespace velonix {
 
 // Letter case folded, accented letters too ("JOSÉ" -> "josé"); accents stay.
 QString foldCase(const QString &text);
-
-// Three-way comparison for text in the queries: equal when equal ignoring letter
-// case (accents significant), otherwise Portuguese dictionary order.
-int compareText(const QString &a, const QString &b);
 
 // A literal prefix match ignoring case: "%" and "_" in the prefix are plain text.
 bool startsWithText(const QString &text, const QString &prefix);

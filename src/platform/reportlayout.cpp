@@ -1,6 +1,7 @@
 #include "reportlayout.h"
 
-#include <QCollator>
+#include "textorder.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -153,44 +154,6 @@ private:
         a.fill(-1);
         return a;
     }();
-};
-
-// The order of text in every report, the same rule as the data layer's: Portuguese
-// dictionary order ignoring letter case, and equal only when equal ignoring case
-// (accents count). Each text is folded and keyed once, not at every comparison.
-class TextKey
-{
-public:
-    explicit TextKey(const QString &text)
-        : m_folded(text.toCaseFolded())
-        , m_key(collator().sortKey(m_folded))
-    {
-    }
-
-    int compare(const TextKey &other) const
-    {
-        if (m_folded == other.m_folded)
-            return 0;
-        const int c = m_key.compare(other.m_key);
-        if (c != 0)
-            return c < 0 ? -1 : 1;
-        // The collator may call two different texts equal (ignorable characters).
-        return m_folded < other.m_folded ? -1 : 1;
-    }
-
-private:
-    static const QCollator &collator()
-    {
-        static const QCollator c = [] {
-            QCollator pt(QLocale(QLocale::Portuguese, QLocale::Brazil));
-            pt.setCaseSensitivity(Qt::CaseInsensitive);
-            return pt;
-        }();
-        return c;
-    }
-
-    QString m_folded;
-    QCollatorSortKey m_key;
 };
 
 bool sameText(const QVariant &a, const QVariant &b)
