@@ -8,6 +8,12 @@
 #include "moduletable.h"
 #include "programfolder.h"
 #include "registerform.h"
+// ledgers
+
+// dispatch and billing
+
+// agenda
+
 #include "translations.h"
 #include "veri.h"
 
@@ -31,6 +37,12 @@ velonix::ModuleTable moduleTable()
     t[Module::Empresa] = { createEmpe, false };
     t[Module::Backup] = { createAuto, false };
     t[ContractKey] = { createContra1, false };
+    // ledgers
+
+    // dispatch and billing
+
+    // agenda
+
     return t;
 }
 

@@ -17,6 +17,14 @@ const QVector<DataFileInfo> &dataFiles()
         { u"B2.Mdb"_s, u":/data/b2.sql"_s, DbPassword::None },
         { u"B3.mdb"_s, u":/data/register.sql"_s, DbPassword::None },
         { u"M1.Mdb"_s, u":/data/register.sql"_s, DbPassword::None },
+        // ledgers
+
+        // dispatch and billing
+
+        // agenda
+
+        // help viewer
+
     };
     return files;
 }
