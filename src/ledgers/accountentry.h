@@ -21,29 +21,29 @@ QString nextAccountCode(const Database &db, const QString &alias = QString());
 // stored canonical, "1234,50"; c16 "0").
 struct AccountEntryValues
 {
-    QString c1; // entry date, ISO
-    QString c2; // status: "A pagar" / "A receber"
-    QString c3; // document number (the order number)
-    QString c4; // type (the other party's name)
-    QString c5; // description
-    QString c6; // counter-party
-    QString c7; // group
+    QString c1;  // entry date, ISO
+    QString c2;  // status: "A pagar" / "A receber"
+    QString c3;  // document number (the order number)
+    QString c4;  // type (the other party's name)
+    QString c5;  // description
+    QString c6;  // counter-party
+    QString c7;  // group
     QString c8, c9, c10, c11;
-    Money c12; // amount
+    Money c12;   // amount
     QString c13; // due date, ISO
     QString c14; // notes
 };
 
 // Adds an entry under a new code ("00001", going on past "99999") on the caller's open
 // write transaction, the kind's file attached to `db` as `alias`; returns the code.
-QString insertAccountEntry(
-    const Database &db, const QString &alias, AccountKind kind, const AccountEntryValues &entry);
+QString insertAccountEntry(const Database &db, const QString &alias, AccountKind kind,
+                           const AccountEntryValues &entry);
 
 // Billing: settles the receivable with this code (c2 "Recebida", c15 the ISO date, c16
 // the amount) only while it is still "A receber", on the caller's open transaction with
 // a16.Mdb attached as `alias`. False when it was settled meanwhile or is gone: nothing
 // changed, and no cash credit may follow.
 bool settleReceivable(const Database &db, const QString &alias, const QString &code,
-    const QString &isoDate, Money amount);
+                      const QString &isoDate, Money amount);
 
 } // namespace velonix

@@ -12,18 +12,18 @@ namespace velonix {
 // adds them through PostCashEntry.
 struct CashEntryValues
 {
-    QString date; // A1, ISO yyyy-mm-dd
-    QString operation; // A2, exactly "DÉBITO" or "CRÉDITO"
-    QString document; // A3
-    QString type; // A4
-    Money amount; // A5, stored as integer centavos
+    QString date;        // A1, ISO yyyy-mm-dd
+    QString operation;   // A2, exactly "DÉBITO" or "CRÉDITO"
+    QString document;    // A3
+    QString type;        // A4
+    Money amount;        // A5, stored as integer centavos
     QString description; // A6
-    QString group; // A7
+    QString group;       // A7
 };
 
 // The data file of the cash book, and the two operation words, compared exactly.
 QString cashFileName();
-QString cashDebit(); // "DÉBITO": money leaves the cash
+QString cashDebit();  // "DÉBITO": money leaves the cash
 QString cashCredit(); // "CRÉDITO": money enters the cash
 
 // The next code ("0000001"; past "9999999" "10000000") on an open write transaction;
