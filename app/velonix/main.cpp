@@ -11,6 +11,8 @@
 // ledgers
 
 // dispatch and billing
+#include "atendimento.h"
+#include "orderpassword.h"
 
 // agenda
 
@@ -40,6 +42,7 @@ velonix::ModuleTable moduleTable()
     // ledgers
 
     // dispatch and billing
+    t[Module::Atendimento] = { createAtendimento, true };
 
     // agenda
 
@@ -50,6 +53,11 @@ velonix::ModuleTable moduleTable()
 
 int main(int argc, char *argv[])
 {
+    if (argc == 2 && qstrcmp(argv[1], "--set-order-password") == 0) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(u"velonix"_s);
+        return velonix::setOrderPasswordFromTerminal();
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"velonix"_s);
     QApplication::setApplicationDisplayName(u"Velonix"_s);

@@ -25,6 +25,8 @@ const QVector<DataFileInfo> &dataFiles()
         { u"BB6.Mdb"_s, u":/data/listitem.sql"_s, DbPassword::Common },
 
         // dispatch and billing
+        { u"atende.Mdb"_s, u":/data/atende.sql"_s, DbPassword::None },
+        { u"sta.mdb"_s, u":/data/sta.sql"_s, DbPassword::None },
 
         // agenda
 
