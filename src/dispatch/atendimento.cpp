@@ -88,15 +88,6 @@ namespace {
             combo->setEditText(text);
     }
 
-    // Refills a list field and keeps the text it shows.
-    void refillList(QComboBox *combo, const QStringList &entries)
-    {
-        const QString shown = combo->currentText();
-        combo->clear();
-        combo->addItems(entries);
-        setComboText(combo, shown);
-    }
-
     MaskEdBox *maskedBox(QWidget *parent, const QString &mask)
     {
         auto *box = new MaskEdBox(parent);
@@ -238,7 +229,7 @@ void Atendimento::buildWindow()
     addCommand(Command11, df, &Atendimento::deleteOrder);
     addCommand(Command2, volta, &Atendimento::closeWindow);
     addCommand(Command6, nullptr, &Atendimento::changeStatus);
-    addCommand(Command23, nullptr, &Atendimento::editStatusList);
+    new PromptListEditor(orderStatusList(), Command23, ST);
     // The order sheet and the ticket come with the print window.
     for (QPushButton *print : { Command8, Command7, Command24 })
         addCommand(print, nullptr, &Atendimento::notYetAvailable);
@@ -294,6 +285,8 @@ QWidget *Atendimento::buildOrderPage()
     A17 = named(new QPlainTextEdit(page), u"A17"_s, u"Observações"_s);
     A17->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     A17->setFixedHeight(70);
+    // Enter makes a new line here; Tab still moves on, as in every other field.
+    A17->setTabChangesFocus(true);
     A22 = named(listBox(page, { u"SIM"_s, u"NÃO"_s }), u"A22"_s, u"Com retorno"_s);
     ST = named(listBox(page, {}), u"ST"_s, u"Status"_s);
     A18 = named(listBox(page, {}), u"A18"_s, u"Entregador"_s);
@@ -386,7 +379,7 @@ QWidget *Atendimento::buildOrderPage()
     grid->addWidget(VE, row++, 3);
     grid->setColumnStretch(1, 2);
     grid->setColumnStretch(3, 2);
-    grid->setColumnStretch(5, 1);
+    grid->setColumnStretch(5, 2);
     grid->setRowStretch(row, 1);
 
     // The courier board, the new position and the print buttons at the right.
@@ -399,7 +392,8 @@ QWidget *Atendimento::buildOrderPage()
     const QStringList captions = boardColumns.split(u'|');
     for (int c = 0; c < 2; ++c) {
         Grid1->setTextMatrix(0, c, captions.at(c));
-        Grid1->setColWidth(c, Grid1->fontMetrics().horizontalAdvance(captions.at(c)));
+        // The blanks of the caption give the width, with room for the cell's margins.
+        Grid1->setColWidth(c, Grid1->fontMetrics().horizontalAdvance(captions.at(c)) + 16);
     }
     side->addWidget(Grid1, 1);
     side->addWidget(named(new QLabel(u"MUDA POSIÇÃO DO ENTREGADOR:"_s, page), u"Label13"_s,
@@ -452,12 +446,9 @@ void Atendimento::focusField(QWidget *field)
     field->setFocus(Qt::OtherFocusReason);
 }
 
-void Atendimento::loadStatusList() { refillList(ST, orderStatusNames()); }
-
-void Atendimento::editStatusList()
+void Atendimento::loadStatusList()
 {
-    // The status list editor comes with the shared prompt list editor.
-    notYetAvailable();
+    refillComboList(ST, PromptListItems(orderStatusList()).distinctNames());
 }
 
 // ---- the courier board
@@ -473,8 +464,10 @@ void Atendimento::refillBoard()
         names << c.name;
         Grid1->addRow({ c.name, c.position });
     }
-    refillList(A18, names);
+    refillComboList(A18, names);
     StripeGridRows(Grid1, vbColor(StripeColour));
+    // Painting leaves the last cell current; no courier is picked until one is clicked.
+    Grid1->clearSelection();
     Grid1->setRedraw(true);
 }
 

@@ -45,7 +45,6 @@ public:
     void newOrder();
     void deleteOrder();
     void changeStatus();
-    void editStatusList();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -34,7 +34,7 @@ OrderMovements orderMovements(const ServiceOrder &order, const QDate &today)
     const bool billed = mode == u"FATURAR"_s;
     std::optional<Money> price;
     if (atOnce || billed) {
-        price = Money::parse(priceText.isEmpty() ? u"0"_s : priceText);
+        price = priceText.isEmpty() ? Money() : Money::parse(priceText);
         if (!price) {
             out.invalidField = u"VLR. CLIENTE"_s;
             return out;

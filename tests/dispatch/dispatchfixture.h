@@ -36,7 +36,7 @@ inline void addCourier(const QString &code, const QString &name, const QString &
                 { QStringLiteral(":s"), status },
                 { QStringLiteral(":n"), name },
                 { QStringLiteral(":p"), position },
-                { QStringLiteral(":f"), fee },
+                { QStringLiteral(":f"), fee.isNull() ? QStringLiteral("") : fee },
                 { QStringLiteral(":k"), velonix::registerSearchKey(name) } });
 }
 
