@@ -66,6 +66,8 @@ private slots:
     void cleanup();
 
     void opening();
+    void enterWalksTheOrderFields();
+    void fieldRules();
     void wholeRoadFromTheTelephone();
     void paidAtOnceWithoutCourierValue();
     void declinedAlterationPostsTheStoredOrder();
@@ -240,6 +242,59 @@ void tst_Atendimento::opening()
     QCOMPARE(menu, (QStringList { u"  Grava  "_s, u"Novo  "_s, u"Imprime"_s, u"Exclui "_s,
                                   u"Volta"_s }));
     QVERIFY(m_fixture.messages().shown().isEmpty());
+}
+
+void tst_Atendimento::enterWalksTheOrderFields()
+{
+    open();
+    const QStringList order = { u"a4"_s,  u"A5"_s,  u"A6"_s,  u"A7"_s,  u"A8"_s,  u"A9"_s,
+                                u"A10"_s, u"A11"_s, u"A12"_s, u"A13"_s, u"A14"_s, u"A15"_s,
+                                u"A16"_s, u"A21"_s, u"A17"_s, u"A22"_s, u"ST"_s,  u"A18"_s,
+                                u"A20"_s, u"A19"_s, u"VE"_s,  u"PZ"_s };
+    QStringList visited = { focusName() };
+    while (visited.size() < order.size()) {
+        // The notes take Enter as a new line: Tab moves on from there.
+        const bool notes = visited.last() == u"A17"_s;
+        QTest::keyClick(QApplication::focusWidget(), notes ? Qt::Key_Tab : Qt::Key_Return);
+        QCoreApplication::processEvents();
+        visited << focusName();
+    }
+    QCOMPARE(visited, order);
+    QCOMPARE(find<QPlainTextEdit>(u"A17"_s)->toPlainText(), QString());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(focusName(), u"Command16"_s);
+    find<QPlainTextEdit>(u"A17"_s)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(find<QPlainTextEdit>(u"A17"_s)->toPlainText(), u"\n"_s);
+    QCOMPARE(focusName(), u"A17"_s);
+}
+
+void tst_Atendimento::fieldRules()
+{
+    open();
+    // A date that is none becomes today's on leaving; a real one stays.
+    typeAndLeave(box(u"A2"_s), u"31022026"_s);
+    QCOMPARE(box(u"A2"_s)->value(), todayDigits());
+    typeAndLeave(box(u"A2"_s), u"05032026"_s);
+    QCOMPARE(box(u"A2"_s)->value(), u"05032026"_s);
+    box(u"A2"_s)->setValue(QString());
+    typeAndLeave(box(u"A2"_s), QString());
+    QCOMPARE(box(u"A2"_s)->value(), todayDigits());
+
+    // Money keys: a dot becomes the comma, a second comma and letters are refused.
+    box(u"A19"_s)->setValue(QString());
+    typeAndLeave(box(u"A19"_s), u"12.5,x0"_s);
+    QCOMPARE(box(u"A19"_s)->value(), u"12,50"_s);
+    QCOMPARE(box(u"A19"_s)->displayText(), u"12,50"_s);
+    box(u"VE"_s)->setValue(QString());
+    typeAndLeave(box(u"VE"_s), QString());
+    QCOMPARE(box(u"VE"_s)->value(), u"0,00"_s);
+
+    // Type-ahead in the status list.
+    combo(u"ST"_s)->setFocus();
+    combo(u"ST"_s)->setEditText(QString());
+    QTest::keyClicks(combo(u"ST"_s), u"ent"_s);
+    QCOMPARE(combo(u"ST"_s)->currentText(), u"Entregue"_s);
 }
 
 void tst_Atendimento::wholeRoadFromTheTelephone()
