@@ -4,6 +4,8 @@
 #include "guard.h"
 #include "maskedbox.h"
 #include "orderpassword.h"
+#include "registerdescription.h"
+#include "registerrepository.h"
 #include "serviceorder.h"
 #include "session.h"
 #include "windowtest.h"
@@ -70,6 +72,9 @@ private slots:
     void fieldRules();
     void wholeRoadFromTheTelephone();
     void paidAtOnceWithoutCourierValue();
+    void failedPostingIsShownAndLeavesNothing();
+    void clientHandedInByMode_data();
+    void clientHandedInByMode();
     void declinedAlterationPostsTheStoredOrder();
     void deliveredOrderNeedsThePassword_data();
     void deliveredOrderNeedsThePassword();
@@ -361,6 +366,72 @@ void tst_Atendimento::paidAtOnceWithoutCourierValue()
              QStringList { u"A1=%1|A2=CRÉDITO|A3=0000001|A4=PEDRO|A5=4000|A6=ACME LTDA"_s.arg(
                  QDate::currentDate().toString(Qt::ISODate)) });
     QCOMPARE(courierPosition(u"PEDRO"_s), u"A caminho"_s);
+}
+
+void tst_Atendimento::failedPostingIsShownAndLeavesNothing()
+{
+    Database(u"CA.MDB"_s)
+        .exec(u"CREATE TRIGGER full_disk BEFORE INSERT ON cada "
+              "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"_s);
+    open();
+    fillOrder(u"A VISTA"_s, u"40"_s);
+    save({ true, true });
+    const QStringList shown = m_fixture.messages().shown();
+    QCOMPARE(shown.size(), 3);
+    QCOMPARE(shown.at(0), registered);
+    QVERIFY2(shown.at(2).contains(u"disco cheio"_s), qPrintable(shown.at(2)));
+    QCOMPARE(rowCount(u"a15.Mdb"_s, u"a1"_s), 0);
+    QCOMPARE(courierPosition(u"PEDRO"_s), u"Livre"_s);
+    QCOMPARE(board(), (QStringList { u"ANDRÉ=Em atendimento"_s, u"PEDRO=Livre"_s }));
+    // The order itself was stored before the question.
+    QCOMPARE(rowCount(u"atende.Mdb"_s, u"atende"_s), 1);
+}
+
+void tst_Atendimento::clientHandedInByMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("fields");
+    const QString address = u"RUA DAS FLORES 10  CENTRO"_s;
+    QTest::newRow("the order's client")
+        << int(ClientPickMode::Client)
+        << QStringList { u"a4=1133334444"_s, u"A5=JOANA"_s, u"A6=ACME LTDA"_s, u"A7="_s + address,
+                         u"A8=CONTRATO"_s, u"A9="_s + address, u"A11=typed"_s,
+                         u"A13="_s + address, u"A15=typed"_s };
+    QTest::newRow("pick-up leg")
+        << int(ClientPickMode::PickUp)
+        << QStringList { u"a4=typed"_s, u"A5=typed"_s, u"A6=typed"_s, u"A7=typed"_s,
+                         u"A8=typed"_s, u"A9="_s + address, u"A11=1133334444"_s,
+                         u"A13=typed"_s, u"A15=typed"_s };
+    QTest::newRow("delivery leg")
+        << int(ClientPickMode::Delivery)
+        << QStringList { u"a4=typed"_s, u"A5=typed"_s, u"A6=typed"_s, u"A7=typed"_s,
+                         u"A8=typed"_s, u"A9=typed"_s, u"A11=typed"_s, u"A13="_s + address,
+                         u"A15=1133334444"_s };
+}
+
+void tst_Atendimento::clientHandedInByMode()
+{
+    QFETCH(int, mode);
+    QFETCH(QStringList, fields);
+    open();
+    QStringList names;
+    for (const QString &f : fields)
+        names << f.section(u'=', 0, 0);
+    for (const QString &name : names) {
+        if (auto *b = qobject_cast<MaskEdBox *>(find(name)))
+            b->setValue(u"typed"_s);
+        else
+            edit(name)->setText(u"typed"_s);
+    }
+    const RegisterRepository clients(registerDescription(RegisterKind::Client));
+    m_window->pickClient(ClientPickMode(mode), *clients.find(u"00001"_s));
+    QStringList now;
+    for (const QString &name : names) {
+        auto *b = qobject_cast<MaskEdBox *>(find(name));
+        now << name + u'=' + (b ? b->value() : edit(name)->text());
+    }
+    QCOMPARE(now, fields);
+    QCOMPARE(m_fixture.messages().shown(), QStringList { u"Obs. Portão azul."_s });
 }
 
 void tst_Atendimento::declinedAlterationPostsTheStoredOrder()
