@@ -211,7 +211,8 @@ QString patternLiteralPrefix(const QString &pattern)
     const QList<qsizetype> nextClose = closingPositions(pattern);
     for (qsizetype i = 0; i < pattern.size(); ++i) {
         const QChar c = pattern.at(i);
-        if (c == u'*' || c == u'?' || c == u'#' || (c == u'[' && closingBracket(pattern, i, nextClose) >= 0))
+        if (c == u'*' || c == u'?' || c == u'#'
+            || (c == u'[' && closingBracket(pattern, i, nextClose) >= 0))
             return pattern.left(i);
     }
     return pattern;

@@ -245,12 +245,11 @@ void tst_Database::oldEnginePatterns_data()
     QTest::newRow("many stars, no match") << sixtyA << u"*a*a*a*a*a*a*b"_s << false;
     QTest::newRow("more stars, no match") << sixtyA << u"*a*a*a*a*a*a*a*a*a*a*b"_s << false;
     QTest::newRow("many stars, match") << sixtyA + u'b' << u"*a*a*a*a*a*a*a*b"_s << true;
-    QTest::newRow("long name") << QString(200, u'a') << u"*a*a*a*a*a*a*a*a*a*a*a*a*?#"_s
-                               << false;
+    QTest::newRow("long name") << QString(200, u'a') << u"*a*a*a*a*a*a*a*a*a*a*a*a*?#"_s << false;
     QTest::newRow("long run after the star")
         << QString(200, u'a') << u"*"_s + QString(20, u'a') + u"b"_s << false;
-    QTest::newRow("stars and sets") << QString(200, u'a')
-                                    << u"*[a-c]*[!x]*[a]*[a-z]*[ab]*[!b]*b"_s << false;
+    QTest::newRow("stars and sets")
+        << QString(200, u'a') << u"*[a-c]*[!x]*[a]*[a-z]*[ab]*[!b]*b"_s << false;
 }
 
 void tst_Database::oldEnginePatterns()
