@@ -37,6 +37,16 @@ namespace {
 
 const QString kManifest = u"datafiles.lst"_s;
 
+bool defaultFolder() { return qEnvironmentVariableIsEmpty("VELONIX_HOME"); }
+
+// In the default folder every file the set-up makes is its owner's alone, as the
+// folder is; SQLite gives a data file's journal the file's own permissions.
+void keepToOwnerInDefaultFolder(const QString &path)
+{
+    if (defaultFolder())
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 QString readResource(const QString &path)
 {
     QFile f(path);
@@ -90,6 +100,7 @@ void createDataFile(const DataFileInfo &info)
         }
         t.commit();
     }
+    keepToOwnerInDefaultFolder(tempPath);
     if (!QFile::rename(tempPath, finalPath)) {
         QFile::remove(tempPath);
         if (!QFileInfo::exists(finalPath))
@@ -144,9 +155,8 @@ void writeManifest(const QStringList &names)
     f.write(names.join(u'\n').toUtf8() + '\n');
     if (!f.commit())
         throw DbError(kManifest, f.errorString());
+    keepToOwnerInDefaultFolder(programFile(kManifest));
 }
-
-bool defaultFolder() { return qEnvironmentVariableIsEmpty("VELONIX_HOME"); }
 
 // The default folder holds the passwords of the data files and every record: it is
 // its owner's alone. A folder named by VELONIX_HOME keeps what its owner gave it,
@@ -168,12 +178,6 @@ void makeFolder(const QString &folder)
         throw DbError(folder, u"não foi possível criar a pasta do programa."_s);
 }
 
-QFileDevice::Permissions reportPermissions()
-{
-    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    return defaultFolder() ? owner : owner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-}
-
 void copyMissingReports()
 {
     QDirIterator it(u":/reports"_s, QDir::Files);
@@ -182,8 +186,12 @@ void copyMissingReports()
         const QString target = programFile(res.fileName());
         if (QFileInfo::exists(target))
             continue;
-        if (QFile::copy(res.filePath(), target))
-            QFile::setPermissions(target, reportPermissions());
+        if (QFile::copy(res.filePath(), target)) {
+            QFile::setPermissions(target,
+                QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                    | QFileDevice::ReadOther);
+            keepToOwnerInDefaultFolder(target);
+        }
     }
 }
 
@@ -193,8 +201,11 @@ void writeSiteIfMissing()
     if (QFileInfo::exists(path))
         return;
     QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Text))
+    if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Text)) {
         f.write("Entregas r\xc3\xa1pidas de motocicleta\n");
+        f.close();
+        keepToOwnerInDefaultFolder(path);
+    }
 }
 
 bool holdsAnyDataFile()

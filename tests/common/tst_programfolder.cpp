@@ -179,10 +179,10 @@ void tst_ProgramFolder::defaultFolderIsOwnersOnly()
         | QFileDevice::ExeOther;
     QCOMPARE(QFile::permissions(folder) & others, QFileDevice::Permissions());
     QVERIFY(QFile::permissions(folder) & QFileDevice::ExeOwner);
-    const QFileInfoList reports = QDir(folder).entryInfoList({ u"*.rpt"_s }, QDir::Files);
-    QVERIFY(!reports.isEmpty());
-    for (const QFileInfo &r : reports)
-        QCOMPARE(r.permissions() & others, QFileDevice::Permissions());
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files);
+    QVERIFY(files.size() > dataFiles().size());
+    for (const QFileInfo &f : files)
+        QVERIFY2(!(f.permissions() & others), qPrintable(f.fileName()));
 }
 
 void tst_ProgramFolder::givenFolderKeepsItsPermissions()
