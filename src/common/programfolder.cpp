@@ -298,7 +298,11 @@ void setUpProgramFolder()
             changed = true;
         }
         names << info.name;
+        recorded.remove(info.name.toLower());
     }
+    // Files a newer version recorded stay recorded, for when it runs here again.
+    for (const QString &other : std::as_const(recorded))
+        names << other;
     if (changed)
         writeManifest(names);
     QFile::remove(pending);
