@@ -83,6 +83,17 @@ namespace {
             return v.toDouble();
         }
 
+        // No page takes three rows of a font this large, and from about 1000 points the
+        // font engine's measures overflow: the text would count as fitting and print blank.
+        double fontSize(const QJsonObject &o, const QString &where, double fallback) const
+        {
+            const double size = number(o, u"size"_s, where, fallback);
+            if (size > kLargestFontSize)
+                fail(u"\"size\" em %1 deve ser de no máximo %2 pontos."_s.arg(where).arg(
+                    kLargestFontSize));
+            return size;
+        }
+
         QJsonObject object(const QJsonObject &o, const QString &key) const
         {
             const QJsonValue v = o.value(key);
@@ -282,7 +293,7 @@ void readRecord(Reader &r, const QJsonObject &record, ReportDefinition &def)
             if (!bold.isUndefined() && !bold.isBool())
                 r.fail(u"\"bold\" em %1 deve ser true ou false."_s.arg(where));
             item.bold = bold.toBool(false);
-            item.pointSize = r.number(o, u"size"_s, where, 0);
+            item.pointSize = r.fontSize(o, where, 0);
             const double lines = r.number(o, u"lines"_s, where, 1);
             if (lines != std::floor(lines) || lines > 100)
                 r.fail(u"\"lines\" em %1 deve ser um número inteiro de 1 a 100."_s.arg(where));
@@ -375,11 +386,7 @@ ReportDefinition ReportDefinition::parse(const QByteArray &text, const QString &
     const QJsonObject font = r.object(root, u"font"_s);
     r.onlyKeys(font, u"\"font\""_s, { u"family"_s, u"size"_s });
     def.fontFamily = r.string(font, u"family"_s, u"\"font\""_s);
-    def.fontSize = r.number(font, u"size"_s, u"\"font\""_s, 9);
-    // No page takes three rows of a font this large, and from about 1000 points the
-    // font engine's measures overflow: the rows would count as fitting and print blank.
-    if (def.fontSize > kLargestFontSize)
-        r.fail(u"\"size\" em \"font\" deve ser de no máximo %1 pontos."_s.arg(kLargestFontSize));
+    def.fontSize = r.fontSize(font, u"\"font\""_s, 9);
 
     const QJsonArray header = r.array(root, u"header"_s, u"o relatório"_s);
     for (qsizetype i = 0; i < header.size(); ++i) {
