@@ -13,6 +13,7 @@
 // dispatch and billing
 #include "atendimento.h"
 #include "orderpassword.h"
+#include "recibo.h"
 
 // agenda
 
@@ -43,6 +44,7 @@ velonix::ModuleTable moduleTable()
 
     // dispatch and billing
     t[Module::Atendimento] = { createAtendimento, true };
+    t[Module::Recibo] = { createRecibo, true };
 
     // agenda
 
