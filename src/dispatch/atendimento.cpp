@@ -198,7 +198,11 @@ void Atendimento::buildWindow()
     for (QWidget *w : { Command16, Command4, Command8, Command11, Command2 })
         top->addWidget(w);
     top->addSpacing(24);
-    for (QWidget *w : { Command1, Command13, Command14, Command12 })
+    nr = named(new QLabel(this), u"nr"_s, u"Atendimentos registrados"_s);
+    nr->setMinimumWidth(60);
+    nr->setAlignment(Qt::AlignCenter);
+    for (QWidget *w :
+         std::initializer_list<QWidget *> { Command1, Command13, nr, Command14, Command12 })
         top->addWidget(w);
     top->addSpacing(24);
     top->addWidget(new QLabel(u"NR.CONTROLE:"_s, this));
@@ -208,9 +212,6 @@ void Atendimento::buildWindow()
     codeFont.setBold(true);
     CODIGO->setFont(codeFont);
     top->addWidget(CODIGO);
-    nr = named(new QLabel(this), u"nr"_s, u"Atendimentos registrados"_s);
-    nr->setMinimumWidth(60);
-    top->addWidget(nr);
     top->addStretch();
     Label36 = named(new QLabel(u"Atendimento"_s, this), u"Label36"_s, u"Título"_s);
     QFont titleFont = Label36->font();
