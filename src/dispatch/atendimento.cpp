@@ -10,6 +10,7 @@
 #include "money.h"
 #include "orderpassword.h"
 #include "orderpostings.h"
+#include "ordersheet.h"
 #include "orderstatus.h"
 #include "registerdescription.h"
 #include "registerfields.h"
@@ -231,9 +232,10 @@ void Atendimento::buildWindow()
     addCommand(Command2, volta, &Atendimento::closeWindow);
     addCommand(Command6, nullptr, &Atendimento::changeStatus);
     new PromptListEditor(orderStatusList(), Command23, ST);
-    // The order sheet and the ticket come with the print window.
-    for (QPushButton *print : { Command8, Command7, Command24 })
-        addCommand(print, nullptr, &Atendimento::notYetAvailable);
+    // The menu's "Imprime" prints the sheet, as the toolbar button of that name does.
+    addCommand(Command8, imprime, &Atendimento::printSheet);
+    addCommand(Command7, nullptr, &Atendimento::printSheet);
+    addCommand(Command24, nullptr, &Atendimento::printTicket);
     connect(Grid1, &FlexGrid::dataRowDoubleClicked, this,
             [this] { runCommand(this, [this] { changeCourierPosition(); }); });
 
@@ -440,6 +442,20 @@ void Atendimento::addCommand(QPushButton *button, QAction *item, void (Atendimen
 }
 
 void Atendimento::notYetAvailable() { Messages::info(this, disabledText); }
+
+void Atendimento::printSheet()
+{
+    printOrderSheet(this, CODIGO->text(), m_rowId, Check1->isChecked());
+}
+
+void Atendimento::printTicket()
+{
+    // The boxes as they stand, saved or not; the price as its box shows it.
+    FieldValues screen = screenValues();
+    screen.insert(u"CODIGO"_s, CODIGO->text());
+    screen.insert(u"a19"_s, MaskEdBox::formatAmount(A19->value(), A19->format()));
+    printOrderTicket(this, screen);
+}
 
 void Atendimento::focusField(QWidget *field)
 {
@@ -763,7 +779,7 @@ void Atendimento::save()
     }
 
     if (Messages::question(this, u"Imprimir atendimento?"_s))
-        notYetAvailable();
+        printSheet();
 }
 
 void Atendimento::deleteOrder()

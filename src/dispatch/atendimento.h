@@ -63,6 +63,8 @@ private:
     void leaveTelephone();
     void showClientNotes(const ClientRecord &client);
     void notYetAvailable();
+    void printSheet();
+    void printTicket();
     void closeWindow() { close(); }
 
     FieldValues screenValues() const;

@@ -8,6 +8,7 @@
 #include "registerrepository.h"
 #include "serviceorder.h"
 #include "session.h"
+#include "settings.h"
 #include "windowtest.h"
 
 #include <QComboBox>
@@ -345,10 +346,12 @@ void tst_Atendimento::wholeRoadFromTheTelephone()
     // The window is on the stored order now: the next save is an alteration, and each
     // confirmed movement posts again.
     m_fixture.messages().clear();
+    Settings::setValue(u"report/destination"_s, u"pdf"_s);
+    Settings::setValue(u"report/pdfFolder"_s, m_fixture.folder().file(u"pdf"_s));
     save({ true, true, true });
-    QCOMPARE(m_fixture.messages().shown(),
-             (QStringList { confirmAlteration, altered, confirmPosting, askPrint,
-                            u"Desabilitado nesta versão."_s }));
+    QStringList shown = m_fixture.messages().shown();
+    QVERIFY(shown.size() == 5 && shown.takeLast().startsWith(u"Relatório gravado em "_s));
+    QCOMPARE(shown, (QStringList { confirmAlteration, altered, confirmPosting, askPrint }));
     QCOMPARE(rowCount(u"atende.Mdb"_s, u"atende"_s), 1);
     QCOMPARE(rowCount(u"a15.Mdb"_s, u"a1"_s), 2);
     QCOMPARE(rowCount(u"a16.Mdb"_s, u"a1"_s), 2);
