@@ -298,6 +298,8 @@ bool ReportControl::print()
             Messages::info(m_window, Printers::noPrinterText());
             return false;
         }
+        if (!m_askPrinter && !m_printerName.isEmpty() && where != ReportDestination::Pdf)
+            printer.setPrinterName(m_printerName);
         switch (where) {
         case ReportDestination::Pdf: {
             const QString path = nextPdfPath(doc);

@@ -56,6 +56,10 @@ public:
     void setCopies(int copies);
     // Show the printer choice first; Cancel there prints nothing.
     void setAskPrinter(bool ask);
+    // The printer a window's own printer choice picked beforehand, by name: the
+    // report goes there (and the preview prints there) instead of the default
+    // printer. Empty: the default printer.
+    void setPrinterName(const QString &name) { m_printerName = name; }
 
     // The print action: lays the report out and sends it where the settings say.
     // Any failure (missing report or data file, a field the data lacks, no printer)
@@ -93,6 +97,7 @@ private:
     QVector<Condition> m_selection;
     int m_copies = 1;
     bool m_askPrinter = false;
+    QString m_printerName;
     QString m_lastPdf;
 };
 

@@ -5,12 +5,12 @@
 #include "headofficerecord.h"
 #include "ordersheet.h"
 #include "pdftext.h"
+#include "printingwindowtest.h"
 #include "reportcontrol.h"
 #include "reportoutput.h"
 #include "serviceorder.h"
 #include "session.h"
 #include "settings.h"
-#include "windowtest.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -68,13 +68,13 @@ void setCompany(const QString &name, const QString &phone)
 
 } // namespace
 
-class tst_OrderSheet : public QObject
+class tst_OrderSheet : public QObject, public PrintingWindowTest<Atendimento>
 {
     Q_OBJECT
 
 private slots:
     void init();
-    void cleanup();
+    void cleanup() { finishPrinting(); }
 
     void sheetPageModel();
     void sheetPrintsTheStoredOrder();
@@ -87,58 +87,17 @@ private slots:
     void failuresLeaveTheWindowUsable();
 
 private:
-    void open();
-    template<typename T = QWidget>
-    T *find(const QString &name) const
-    {
-        T *w = m_window->findChild<T *>(name);
-        if (!w)
-            qWarning("no control %s", qPrintable(name));
-        return w;
-    }
-    void click(const QString &button)
-    {
-        QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton);
-    }
-    QStringList pdfs()
-    {
-        return QDir(m_fixture.folder().file(u"pdf"_s)).entryList({ u"*.pdf"_s }, QDir::Files,
-                                                                QDir::Name);
-    }
-    QString pdf(const QString &name) { return m_fixture.folder().file(u"pdf/"_s + name); }
     QString ticketFile() { return m_fixture.folder().file(u"cupom.bin"_s); }
-
-    WindowTestFixture m_fixture;
-    Atendimento *m_window = nullptr;
 };
 
 void tst_OrderSheet::init()
 {
-    m_fixture.start();
+    startPrinting();
     Session::current().userName = u"ANA"_s;
-    Settings::setValue(u"report/destination"_s, u"pdf"_s);
-    Settings::setValue(u"report/pdfFolder"_s, m_fixture.folder().file(u"pdf"_s));
     Settings::setValue(u"ticket/printer"_s, ticketFile());
     Settings::setValue(u"ticket/codePage"_s, u"CP860"_s);
     setCompany(u"ENTREGAS D'ÁVILA"_s, u"(11) 3333-4444"_s);
     dispatchfixture::addCourier(u"00001"_s, u"PEDRO"_s, u"ATIVO"_s, u"Livre"_s, u"10"_s);
-}
-
-void tst_OrderSheet::cleanup()
-{
-    delete m_window;
-    m_window = nullptr;
-    m_fixture.finish();
-}
-
-void tst_OrderSheet::open()
-{
-    m_window = new Atendimento;
-    m_window->show();
-    QApplication::setActiveWindow(m_window);
-    QVERIFY(QTest::qWaitForWindowActive(m_window));
-    QCoreApplication::processEvents();
-    m_fixture.messages().clear();
 }
 
 void tst_OrderSheet::sheetPageModel()

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+namespace velonix {
+
+// The four order reports of the report window: what they select by and which report
+// file prints them. The status report without a status lists every order.
+enum class OrderReportKind { Courier, Client, Status, AnyStatus, Payment };
+
+struct OrderReportRequest
+{
+    OrderReportKind kind = OrderReportKind::Courier;
+    QString value;  // the courier, client, status or payment mode chosen; compared
+                    // ignoring letter case, as every query of the system does
+    QDate first;    // the period, both days included
+    QDate last;
+};
+
+// The rows of one report, in order of date and then as stored, each carrying the
+// period (DI, DF, "dd/mm/yyyy") and the value chosen (MOTO) besides the order's
+// columns CODIGO, a1, ST, a2 .. a22; the courier report adds the courier's value ve
+// (the order's VE) and the billing side's vMOTO (the order's moto). An order whose
+// date is no date lies outside every period.
+struct OrderReportRows
+{
+    QStringList columns;
+    QVector<QVector<QVariant>> rows;
+};
+
+// One query over the date index of atende.Mdb: the period and the value are its
+// conditions, so a month's report reads that month alone. Throws DbError.
+OrderReportRows orderReportRows(const OrderReportRequest &request);
+
+// The report file of each kind: rela3.rpt, rela4.rpt, rela5.rpt, rela5x.rpt.
+QString orderReportFile(OrderReportKind kind);
+
+class ReportControl;
+
+// The report control set up for one report: the rows in memory, the report file,
+// and as parameters the period (DI, DF), the value chosen (MOTO) and, for rela5.rpt,
+// what that value is (TIPO: "Status" or "Recebimento"), so that the headings print
+// even over no row.
+void setUpOrderReport(ReportControl &report, const OrderReportRequest &request,
+                      OrderReportRows rows);
+
+} // namespace velonix
