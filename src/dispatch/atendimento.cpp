@@ -401,6 +401,11 @@ QWidget *Atendimento::buildOrderPage()
                           u"Muda posição do entregador"_s));
     PZ = named(listBox(page, { u"Livre"_s, u"A caminho"_s, u"Faltou"_s, u"Em atendimento"_s }),
                u"PZ"_s, u"Nova posição do entregador"_s);
+    // The last field of the order: Enter stays here, Tab leads on into the toolbar.
+    FieldBehaviour::onKey(PZ, [](int &key) {
+        if (key == 13)
+            key = 0;
+    });
     side->addWidget(PZ);
     auto *courierValue = new QHBoxLayout;
     courierValue->addWidget(new QLabel(u"Valor do entregador:"_s, page));
