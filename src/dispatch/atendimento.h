@@ -65,6 +65,7 @@ private:
     void notYetAvailable();
     void closeWindow() { close(); }
 
+    void setDefaults();
     FieldValues screenValues() const;
     void showValues(const FieldValues &values);
     bool amountsAreValid();
