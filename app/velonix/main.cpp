@@ -9,6 +9,7 @@
 #include "programfolder.h"
 #include "registerform.h"
 // ledgers
+#include "caixa.h"
 
 // dispatch and billing
 
@@ -38,6 +39,7 @@ velonix::ModuleTable moduleTable()
     t[Module::Backup] = { createAuto, false };
     t[ContractKey] = { createContra1, false };
     // ledgers
+    t[Module::Caixa] = { createCaixa, false };
 
     // dispatch and billing
 
