@@ -118,16 +118,23 @@ namespace {
         return label;
     }
 
+    // The caption's character count, scaled so that the day's eight columns fit the
+    // window, and never narrower than the caption itself.
+    int columnWidth(const QFontMetrics &metrics, const GridColumn &column)
+    {
+        const int unit = qMax(4, metrics.averageCharWidth() * 3 / 4);
+        return qMax(column.width * unit, metrics.horizontalAdvance(column.caption) + 16);
+    }
+
     template <std::size_t N> void setColumns(FlexGrid *grid, const GridColumn (&columns)[N])
     {
         grid->setCols(int(N));
         grid->setRows(1);
         grid->setFixedRows(1);
         grid->setFixedCols(0);
-        const int unit = grid->fontMetrics().averageCharWidth();
         for (int c = 0; c < int(N); ++c) {
             grid->setTextMatrix(0, c, columns[c].caption);
-            grid->setColWidth(c, columns[c].width * unit);
+            grid->setColWidth(c, columnWidth(grid->fontMetrics(), columns[c]));
         }
     }
 
@@ -427,7 +434,10 @@ CAIXA::CAIXA(QWidget *parent)
     setDay(k1, today);
     setDay(k2, today);
 
-    resize(1100, 640);
+    for (QWidget *box : { static_cast<QWidget *>(A1), static_cast<QWidget *>(k1),
+             static_cast<QWidget *>(k2), static_cast<QWidget *>(sa) })
+        box->setMaximumWidth(130);
+    resize(1220, 660);
     CenterForm(this);
     A1->setFocus();
 
@@ -486,7 +496,10 @@ void CAIXA::appendRow(const CashEntryRow &row)
     const QString amount = row.amount.format();
     Grid1->addRow({ row.operation, row.document, row.type, row.description, row.group,
         debit ? amount : QString(), debit ? QString() : amount, row.code });
-    Grid1->item(Grid1->rows() - 1, kCodeColumn)->setData(kIdRole, row.id);
+    const int last = Grid1->rows() - 1;
+    Grid1->item(last, kCodeColumn)->setData(kIdRole, row.id);
+    for (int c : { 5, 6 })
+        Grid1->item(last, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void CAIXA::showTotals()
@@ -609,6 +622,8 @@ void CAIXA::list(CashListing kind)
         const auto [debits, credits] = CashBook::listingTotals(request);
         Grid2->pagedModel()->setQuery(CashBook::listing(request));
         Grid2->hideColumn(9);
+        for (int c = 0; c < 9; ++c)
+            Grid2->setColumnWidth(c, columnWidth(Grid2->fontMetrics(), kPeriodColumns[c]));
         m_listing = request;
         TT1->setText(debits.format());
         TT2->setText(credits.format());
