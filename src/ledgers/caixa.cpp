@@ -5,6 +5,7 @@
 #include "flexgrid.h"
 #include "guard.h"
 #include "ledgerlists.h"
+#include "ledgerwidgets.h"
 #include "maskedbox.h"
 #include "messages.h"
 #include "registerfields.h"
@@ -33,17 +34,9 @@ namespace velonix {
 
 namespace {
 
-    const QString kDateMask = u"##/##/####"_s;
     const QColor kStripe = vbColor(0xFFFF00);
     constexpr int kCodeColumn = 7;
     constexpr int kIdRole = Qt::UserRole + 1;
-
-    // Captions carry the blanks that set each column's width, as the grids show them.
-    struct GridColumn
-    {
-        QString caption;
-        int width; // characters
-    };
 
     const GridColumn kDayColumns[] = {
         { u"Operação"_s, 19 },
@@ -67,64 +60,6 @@ namespace {
         { u"  Crédito"_s, 20 },
         { u" Controle"_s, 9 },
     };
-
-    MaskEdBox *dateBox(const QString &name, QWidget *parent)
-    {
-        auto *box = new MaskEdBox(parent);
-        box->setObjectName(name);
-        box->setPromptChar(u' ');
-        box->setMask(kDateMask);
-        return box;
-    }
-
-    void setDay(MaskEdBox *box, const QDate &day) { box->setValue(day.toString(u"dd/MM/yyyy"_s)); }
-
-    QDate isoToDate(const QString &iso) { return QDate::fromString(iso, Qt::ISODate); }
-
-    QString dayFirst(const QString &iso)
-    {
-        const QDate d = isoToDate(iso);
-        return d.isValid() ? d.toString(u"dd/MM/yyyy"_s) : iso;
-    }
-
-    QToolButton *pictureButton(const QString &name, const QString &what,
-        QStyle::StandardPixmap icon, QWidget *parent, int size = 32)
-    {
-        auto *button = new QToolButton(parent);
-        button->setObjectName(name);
-        button->setAccessibleName(what);
-        button->setIcon(parent->style()->standardIcon(icon));
-        button->setIconSize(QSize(size, size));
-        return button;
-    }
-
-    QComboBox *comboBox(const QString &name, bool editable, QWidget *parent)
-    {
-        auto *combo = new QComboBox(parent);
-        combo->setObjectName(name);
-        combo->setEditable(editable);
-        combo->setInsertPolicy(QComboBox::NoInsert);
-        return combo;
-    }
-
-    QLabel *amountLabel(const QString &name, QWidget *parent)
-    {
-        auto *label = new QLabel(Money().format(), parent);
-        label->setObjectName(name);
-        label->setMinimumWidth(110);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        label->setFrameShape(QFrame::Panel);
-        label->setFrameShadow(QFrame::Sunken);
-        return label;
-    }
-
-    // The caption's character count, scaled so that the day's eight columns fit the
-    // window, and never narrower than the caption itself.
-    int columnWidth(const QFontMetrics &metrics, const GridColumn &column)
-    {
-        const int unit = qMax(4, metrics.averageCharWidth() * 3 / 4);
-        return qMax(column.width * unit, metrics.horizontalAdvance(column.caption) + 16);
-    }
 
     template <std::size_t N> void setColumns(FlexGrid *grid, const GridColumn (&columns)[N])
     {
@@ -330,12 +265,7 @@ CAIXA::CAIXA(QWidget *parent)
     BARRA->setReadOnly(true);
     BARRA->setFocusPolicy(Qt::NoFocus);
 
-    Label36 = new QLabel(u"Caixa"_s, this);
-    Label36->setObjectName(u"Label36"_s);
-    QFont big = Label36->font();
-    big.setBold(true);
-    big.setPointSize(big.pointSize() + 6);
-    Label36->setFont(big);
+    Label36 = titleLabel(u"Label36"_s, u"Caixa"_s, this);
     Command16 = pictureButton(u"Command16"_s, u"Gravar"_s, QStyle::SP_DialogSaveButton, this);
     Command5 = pictureButton(
         u"Command5"_s, u"Imprimir o caixa do dia"_s, QStyle::SP_FileDialogListView, this);
@@ -453,8 +383,6 @@ CAIXA::CAIXA(QWidget *parent)
     Combo1->setCurrentIndex(-1);
 }
 
-QString CAIXA::dayOf(const MaskEdBox *box) const { return sqlDateToIso(DateToSql(box->value())); }
-
 void CAIXA::startDay()
 {
     FieldBehaviour::commitFocusedField(this);
@@ -463,7 +391,7 @@ void CAIXA::startDay()
 
 void CAIXA::showDay(bool keepOperation)
 {
-    const QString day = dayOf(A1);
+    const QString day = isoDayOf(A1);
     if (day.isEmpty())
         return;
     CashDay d;
@@ -475,7 +403,7 @@ void CAIXA::showDay(bool keepOperation)
         field->setEnabled(true);
     if (!keepOperation || A2->currentIndex() < 0)
         A2->setCurrentIndex(0);
-    setDay(dda, isoToDate(day).addDays(-1));
+    setDay(dda, QDate::fromString(day, Qt::ISODate).addDays(-1));
     m_shownDay = day;
     m_opening = d.opening;
     m_debits = d.debits;
@@ -545,7 +473,7 @@ void CAIXA::save()
         return;
     }
     CashEntryRow row;
-    row.date = dayOf(A1);
+    row.date = isoDayOf(A1);
     row.operation = A2->currentText();
     row.document = A3->text();
     row.type = A4->currentText();
@@ -612,7 +540,7 @@ void CAIXA::deletePicked()
 void CAIXA::list(CashListing kind)
 {
     FieldBehaviour::commitFocusedField(this);
-    CashListingRequest request { kind, dayOf(k1), dayOf(k2), Combo1->currentText() };
+    CashListingRequest request { kind, isoDayOf(k1), isoDayOf(k2), Combo1->currentText() };
     if (kind == CashListing::Group && request.group.isEmpty()) {
         Messages::info(this, u"Selecione o grupo antes."_s);
         Combo1->setFocus();
@@ -646,7 +574,7 @@ void CAIXA::consultDay(int row)
 void CAIXA::printDay()
 {
     FieldBehaviour::commitFocusedField(this);
-    const QString day = dayOf(A1);
+    const QString day = isoDayOf(A1);
     guarded(this, [&] {
         ReportControl report = cashDayReport(this, day, Session::current().companyName);
         // The printer choice comes first where there is a printer to choose; without one

@@ -99,7 +99,6 @@ private:
     void appendRow(const CashEntryRow &row);
     void showTotals();
     void clearEntryFields();
-    QString dayOf(const MaskEdBox *box) const;
 
     // What the day view last computed.
     QString m_shownDay;
