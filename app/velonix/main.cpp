@@ -9,6 +9,7 @@
 #include "programfolder.h"
 #include "registerform.h"
 // ledgers
+#include "accountregister.h"
 #include "caixa.h"
 
 // dispatch and billing
@@ -40,6 +41,8 @@ velonix::ModuleTable moduleTable()
     t[ContractKey] = { createContra1, false };
     // ledgers
     t[Module::Caixa] = { createCaixa, false };
+    t[Module::ContasPagar] = { createPagar, true };
+    t[Module::ContasReceber] = { createReceber, true };
 
     // dispatch and billing
 

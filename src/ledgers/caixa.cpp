@@ -83,12 +83,7 @@ namespace {
 CAIXA::CAIXA(QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(u"CAIXA"_s);
-    setWindowTitle(u"Caixa"_s);
-    setAutoFillBackground(true);
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, vbColor(0xE0E0E0));
-    setPalette(grey);
+    setUpLedgerWindow(this, u"CAIXA"_s, u"Caixa"_s);
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(u"SSTab1"_s);
@@ -105,14 +100,10 @@ CAIXA::CAIXA(QWidget *parent)
     A3 = new QLineEdit(dayPage);
     A3->setObjectName(u"A3"_s);
     A4 = comboBox(u"A4"_s, true, dayPage);
-    Command7 = pictureButton(
-        u"Command7"_s, u"Tipos de conta"_s, QStyle::SP_FileDialogDetailedView, dayPage, 16);
-    Command7->setToolTip(u"Incluir / Excluir "_s);
+    Command7 = listEditorButton(u"Command7"_s, u"Tipos de conta"_s, dayPage);
     A6 = comboBox(u"A6"_s, true, dayPage);
     A7 = comboBox(u"A7"_s, true, dayPage);
-    Command8 = pictureButton(
-        u"Command8"_s, u"Grupos de conta"_s, QStyle::SP_FileDialogDetailedView, dayPage, 16);
-    Command8->setToolTip(u"Incluir / Excluir "_s);
+    Command8 = listEditorButton(u"Command8"_s, u"Grupos de conta"_s, dayPage);
     A5 = new MaskEdBox(dayPage);
     A5->setObjectName(u"A5"_s);
     A5->setMaxLength(64);
@@ -274,14 +265,10 @@ CAIXA::CAIXA(QWidget *parent)
 
     menu = new QMenuBar(this);
     menu->setObjectName(u"menu"_s);
-    gf = menu->addAction(u"Grava"_s);
-    gf->setObjectName(u"gf"_s);
-    sd = menu->addAction(u"Impressão"_s);
-    sd->setObjectName(u"sd"_s);
-    fd = menu->addAction(u"Exclui "_s);
-    fd->setObjectName(u"fd"_s);
-    as = menu->addAction(u"Volta"_s);
-    as->setObjectName(u"as"_s);
+    gf = menuItem(menu, u"gf"_s, u"Grava"_s);
+    sd = menuItem(menu, u"sd"_s, u"Impressão"_s);
+    fd = menuItem(menu, u"fd"_s, u"Exclui "_s);
+    as = menuItem(menu, u"as"_s, u"Volta"_s);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(Command16);
@@ -303,15 +290,10 @@ CAIXA::CAIXA(QWidget *parent)
     setTabOrder(Command1, A2);
     setTabOrder(A2, A3);
     setTabOrder(A3, A4);
-    setTabOrder(A4, Command7);
-    setTabOrder(Command7, A6);
+    setTabOrder(A4, A6);
     setTabOrder(A6, A7);
-    setTabOrder(A7, Command8);
-    setTabOrder(Command8, A5);
+    setTabOrder(A7, A5);
     setTabOrder(A5, Command16);
-    // The small editor buttons are reached with the mouse; Enter goes from field to field.
-    Command7->setFocusPolicy(Qt::ClickFocus);
-    Command8->setFocusPolicy(Qt::ClickFocus);
 
     connect(Command16, &QToolButton::clicked, this, &CAIXA::save);
     connect(gf, &QAction::triggered, this, &CAIXA::save);

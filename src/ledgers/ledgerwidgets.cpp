@@ -1,18 +1,47 @@
 #include "ledgerwidgets.h"
 
+#include "fieldbehaviour.h"
 #include "maskedbox.h"
 #include "money.h"
 #include "textfunctions.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMenuBar>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
 namespace velonix {
+
+void setUpLedgerWindow(QDialog *window, const QString &name, const QString &caption)
+{
+    window->setObjectName(name);
+    window->setWindowTitle(caption);
+    window->setAutoFillBackground(true);
+    QPalette grey = window->palette();
+    grey.setColor(QPalette::Window, vbColor(0xE0E0E0));
+    window->setPalette(grey);
+}
+
+QAction *menuItem(QMenuBar *menu, const QString &name, const QString &caption)
+{
+    QAction *item = menu->addAction(caption);
+    item->setObjectName(name);
+    return item;
+}
+
+QToolButton *listEditorButton(const QString &name, const QString &what, QWidget *parent)
+{
+    QToolButton *button = pictureButton(name, what, QStyle::SP_FileDialogDetailedView, parent, 16);
+    button->setToolTip(u"Incluir / Excluir "_s);
+    // Reached with the mouse: Enter goes on from field to field.
+    button->setFocusPolicy(Qt::ClickFocus);
+    return button;
+}
 
 MaskEdBox *dateBox(const QString &name, QWidget *parent)
 {
@@ -25,7 +54,13 @@ MaskEdBox *dateBox(const QString &name, QWidget *parent)
 
 void setDay(MaskEdBox *box, const QDate &day) { box->setValue(day.toString(u"dd/MM/yyyy"_s)); }
 
-QString isoDayOf(const MaskEdBox *box) { return sqlDateToIso(DateToSql(box->value())); }
+QString isoDayOf(const MaskEdBox *box)
+{
+    // An empty box is no day (DateToSql would read it as today).
+    if (box->value().isEmpty())
+        return QString();
+    return sqlDateToIso(DateToSql(box->value()));
+}
 
 QString dayFirst(const QString &iso)
 {

@@ -4,7 +4,10 @@
 #include <QString>
 #include <QStyle>
 
+class QAction;
 class QComboBox;
+class QDialog;
+class QMenuBar;
 class QFontMetrics;
 class QLabel;
 class QToolButton;
@@ -15,6 +18,13 @@ namespace velonix {
 class MaskEdBox;
 
 // The controls the ledger windows share, built one way.
+
+// A ledger window: its name, caption and grey background (&HE0E0E0).
+void setUpLedgerWindow(QDialog *window, const QString &name, const QString &caption);
+// A top-level menu item named as the window names it.
+QAction *menuItem(QMenuBar *menu, const QString &name, const QString &caption);
+// The small button beside a type or group field that opens its list editor.
+QToolButton *listEditorButton(const QString &name, const QString &what, QWidget *parent);
 
 // A date box: mask "##/##/####" with a blank prompt; its value is the eight digits.
 MaskEdBox *dateBox(const QString &name, QWidget *parent);
