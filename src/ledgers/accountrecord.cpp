@@ -72,7 +72,11 @@ std::optional<AccountEntry> AccountRecord::find(const QString &code) const
 
 int AccountRecord::count() const
 {
-    return Database(m_ledger.fileName).scalar(u"SELECT n FROM a1_count"_s).toInt();
+    Database db(m_ledger.fileName);
+    // A file set up before the file kept its own count is counted row by row.
+    if (db.scalar(u"SELECT 1 FROM sqlite_master WHERE name = 'a1_count'"_s).isEmpty())
+        return db.scalar(u"SELECT count(*) FROM a1"_s).toInt();
+    return db.scalar(u"SELECT n FROM a1_count"_s).toInt();
 }
 
 AccountSaveOutcome AccountRecord::save(

@@ -227,7 +227,7 @@ AccountRegister::AccountRegister(const AccountLedger &ledger, QWidget *parent)
     Grid1 = new PagedGrid(searchPage);
     Grid1->setObjectName(u"Grid1"_s);
     Grid1->setAccessibleName(u"Contas listadas"_s);
-    const GridColumn columns[] = {
+    m_columns = {
         { u"Vencimento"_s, 14 },
         { u" Valor"_s, 22 },
         { u"  "_s + ledger.partyHeading, ledger.partyHeadingWidth },
@@ -238,7 +238,7 @@ AccountRegister::AccountRegister(const AccountLedger &ledger, QWidget *parent)
     };
     {
         QStringList captions;
-        for (const GridColumn &c : columns)
+        for (const GridColumn &c : std::as_const(m_columns))
             captions << c.caption;
         captions << QString();
         Grid1->pagedModel()->setHeaders(captions);
@@ -459,6 +459,8 @@ void AccountRegister::showList(const PagedQuery &query)
     const Money total = m_record.total(query);
     Grid1->pagedModel()->setQuery(query);
     Grid1->hideColumn(7);
+    for (int c = 0; c < m_columns.size(); ++c)
+        Grid1->setColumnWidth(c, columnWidth(Grid1->fontMetrics(), m_columns[c]));
     t1->setText(total.format());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accountrecord.h"
+#include "ledgerwidgets.h"
 
 #include <QDialog>
 
@@ -105,6 +106,7 @@ private:
 
     const AccountLedger &m_ledger;
     AccountRecord m_record;
+    QVector<GridColumn> m_columns; // the list's columns
     // The entry the fields hold as loaded or last saved, for a save of what changed.
     qint64 m_loadedId = 0;
     FieldValues m_loaded;
