@@ -12,11 +12,6 @@ namespace {
 
     const QString kCodeOrder = numericCodeExpression(u"codigo"_s);
 
-    Money sumOf(const Database &db, const QString &sql, const Params &params)
-    {
-        return Money::fromCents(db.scalar(sql, params).toLongLong());
-    }
-
     // The operation words as SQL literals: program constants, never typed text.
     QString literal(const QString &word) { return u"'"_s + word + u"'"_s; }
 
@@ -48,8 +43,9 @@ namespace {
             where = period + u"A2 = "_s + literal(cashCredit());
             break;
         case CashListing::All:
-            where = bothWords();
-            break;
+            // The file holds no other operation word: every row is listed, and the count
+            // and the pages in code order come from their indexes.
+            return { u"cada"_s, Params() };
         case CashListing::Group:
             where = u"A7 = :group AND "_s + period + bothWords();
             break;
@@ -60,6 +56,23 @@ namespace {
         if (r.kind == CashListing::Group)
             params.append({ u":group"_s, r.group });
         return { u"cada WHERE "_s + where, params };
+    }
+
+    // The debits and credits of the days from `first` to `last`, from the file's day totals
+    // (one row a day); a file set up before it kept them sums its entries.
+    std::pair<Money, Money> dayTotals(const Database &db, const QString &first, const QString &last)
+    {
+        const Params range { { u":d1"_s, first }, { u":d2"_s, last } };
+        RecordSet r;
+        if (db.scalar(u"SELECT 1 FROM sqlite_master WHERE name = 'cada_day'"_s).isEmpty())
+            r = db.query(u"SELECT sum(%1), sum(%2) FROM cada WHERE A1 BETWEEN :d1 AND :d2"_s.arg(
+                             amountUnder(cashDebit()), amountUnder(cashCredit())),
+                range);
+        else
+            r = db.query(
+                u"SELECT sum(DE), sum(CR) FROM cada_day WHERE A1 BETWEEN :d1 AND :d2"_s, range);
+        return { Money::fromCents(r.value(0).toLongLong()),
+            Money::fromCents(r.value(1).toLongLong()) };
     }
 
     QVector<SortKey> listingOrder(CashListing kind)
@@ -81,13 +94,7 @@ namespace CashBook {
             throw DbError(cashFileName(), u"data inválida (%1)."_s.arg(isoDay));
         Database db(cashFileName());
         const QString before = date.addDays(-1).toString(Qt::ISODate);
-        const QString sum = u"SELECT sum(A5) FROM cada WHERE A2 = :op AND A1 BETWEEN :d1 AND :d2"_s;
-        const Money credits = sumOf(db, sum,
-            { { u":op"_s, cashCredit() }, { u":d1"_s, QString::fromUtf16(balanceStart) },
-                { u":d2"_s, before } });
-        const Money debits = sumOf(db, sum,
-            { { u":op"_s, cashDebit() }, { u":d1"_s, QString::fromUtf16(balanceStart) },
-                { u":d2"_s, before } });
+        const auto [debits, credits] = dayTotals(db, QString::fromUtf16(balanceStart), before);
         d.opening = credits - debits;
 
         const RecordSet rows
@@ -120,8 +127,21 @@ namespace CashBook {
 
     std::pair<Money, Money> listingTotals(const CashListingRequest &request)
     {
-        const auto [from, params] = listingFilter(request);
         Database db(cashFileName());
+        switch (request.kind) {
+        case CashListing::Period:
+            return dayTotals(db, request.first, request.last);
+        case CashListing::Debits:
+            return { dayTotals(db, request.first, request.last).first, Money() };
+        case CashListing::Credits:
+            return { Money(), dayTotals(db, request.first, request.last).second };
+        case CashListing::All:
+            // Every day: ISO dates sort between these two.
+            return dayTotals(db, u"0000-00-00"_s, u"9999-99-99"_s);
+        case CashListing::Group:
+            break;
+        }
+        const auto [from, params] = listingFilter(request);
         const RecordSet r = db.query(u"SELECT sum(%1), sum(%2) FROM %3"_s.arg(
                                          amountUnder(cashDebit()), amountUnder(cashCredit()), from),
             params);

@@ -85,9 +85,12 @@ private slots:
         post(u"2026-03-01"_s, D, 120'50);
         post(u"2026-03-02"_s, D, 1000'00);
         post(u"2026-03-02"_s, C, 0); // a 0,00 entry counts as nothing
-        Database(cashFileName())
-            .exec(u"INSERT INTO cada (codigo, A1, A2, A5) VALUES "
-                  "('0000099', '2026-03-02', 'debito', 7)"_s);
+        // The file refuses another operation word or a negative amount, whoever writes it.
+        for (const QString &values : { u"'debito', 7"_s, u"'CRÉDITO', -7"_s })
+            QVERIFY_THROWS_EXCEPTION(DbError,
+                Database(cashFileName())
+                    .exec(u"INSERT INTO cada (codigo, A1, A2, A5) VALUES ('0000099', "
+                          "'2026-03-02', %1)"_s.arg(values)));
         post(u"2026-03-04"_s, C, 1'01);
 
         const QStringList days { u"2026-02-28"_s, u"2026-03-01"_s, u"2026-03-02"_s, u"2026-03-03"_s,
@@ -99,13 +102,15 @@ private slots:
             if (i + 1 < days.size())
                 QCOMPARE(d.closing(), CashBook::day(days[i + 1]).opening);
         }
-        // The other operation word is neither listed nor counted.
         const CashDay second = CashBook::day(u"2026-03-02"_s);
         QCOMPARE(second.entries.size(), 2); // the 0,00 entry is listed
         QCOMPARE(second.debits.cents(), 1000'00);
         QCOMPARE(second.closing().format(), u"-620,50"_s);
         // An entry before 1980 is still listed on its own day.
         QCOMPARE(CashBook::day(u"1979-12-31"_s).entries.size(), 1);
+        // A deleted entry leaves every later opening balance.
+        QVERIFY(CashBook::remove(second.entries.first().id));
+        QCOMPARE(CashBook::day(u"2026-03-05"_s).opening.cents(), 380'51);
     }
 
     void opensEmpty()
