@@ -67,6 +67,7 @@ private:
     void printTicket();
     void closeWindow() { close(); }
 
+    void setDefaults();
     FieldValues screenValues() const;
     void showValues(const FieldValues &values);
     bool amountsAreValid();
