@@ -243,7 +243,7 @@ void atendeimpre::print(OrderReportKind kind, const QString &value)
     request.first = dateOf(k1);
     request.last = dateOf(k2);
     setHourglass();
-    OrderReportRows rows = orderReportRows(request);
+    OrderReportRows rows = orderReportRows(request, orderReportFields(kind));
     restoreHourglass();
 
     ReportControl report(this);

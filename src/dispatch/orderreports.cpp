@@ -1,6 +1,9 @@
 #include "orderreports.h"
 
 #include "database.h"
+#include "money.h"
+#include "programfolder.h"
+#include "reportdefinition.h"
 #include "reportcontrol.h"
 
 using namespace Qt::StringLiterals;
@@ -56,12 +59,53 @@ QString orderReportFile(OrderReportKind kind)
     return u"rela5x.rpt"_s;
 }
 
-OrderReportRows orderReportRows(const OrderReportRequest &request)
+QStringList orderReportFields(OrderReportKind kind)
+{
+    try {
+        return ReportDefinition::load(programFile(orderReportFile(kind))).fields();
+    } catch (const ReportError &) {
+        return {}; // the print names the file and what is wrong with it
+    }
+}
+
+OrderReportRows orderReportRows(const OrderReportRequest &request, const QStringList &fields)
 {
     const bool courier = request.kind == OrderReportKind::Courier;
-    QStringList select = orderColumns();
+    // Each column of the rows: a value of the report (the period, the choice) or a
+    // column of the order read by the query.
+    struct Source
+    {
+        QString name;
+        QString column; // empty for a value of the report
+        QVariant value;
+    };
+    QVector<Source> sources = {
+        { u"DI"_s, {}, request.first.toString(u"dd/MM/yyyy"_s) },
+        { u"DF"_s, {}, request.last.toString(u"dd/MM/yyyy"_s) },
+        { u"MOTO"_s, {}, request.value.isNull() ? u""_s : request.value },
+    };
     if (courier)
-        select << u"VE"_s << u"moto"_s;
+        sources.push_back({ u"ve"_s, u"VE"_s, {} });
+    for (const QString &c : orderColumns())
+        sources.push_back({ c, c, {} });
+    if (courier)
+        sources.push_back({ u"vMOTO"_s, u"moto"_s, {} });
+    // A month of a busy office is thousands of rows: only what the report prints is read.
+    if (!fields.isEmpty()) {
+        sources.removeIf([&fields](const Source &s) {
+            return !fields.contains(s.name, Qt::CaseInsensitive);
+        });
+    }
+
+    OrderReportRows out;
+    QStringList select;
+    for (const Source &s : sources) {
+        out.columns << s.name;
+        if (!s.column.isEmpty())
+            select << s.column;
+    }
+    if (select.isEmpty())
+        select << u"ID"_s;
 
     // A stored text that only looks like a date of the period ("2026-02-31",
     // "2026-03-05x") is no date: SQLite's date() with a modifier rolls a day past the
@@ -80,30 +124,47 @@ OrderReportRows orderReportRows(const OrderReportRequest &request)
     sql += u" ORDER BY a2, ID"_s;
 
     const RecordSet rs = Database(u"atende.Mdb"_s).query(sql, params);
-
-    OrderReportRows out;
-    out.columns = { u"DI"_s, u"DF"_s, u"MOTO"_s };
-    if (courier)
-        out.columns << u"ve"_s;
-    out.columns << orderColumns();
-    if (courier)
-        out.columns << u"vMOTO"_s;
-
-    const QVariant first = request.first.toString(u"dd/MM/yyyy"_s);
-    const QVariant last = request.last.toString(u"dd/MM/yyyy"_s);
-    const QVariant chosen = request.value;
-    const qsizetype orderCount = orderColumns().size();
+    // The order date as a date and the amounts in centavos, as the report engine takes
+    // them, so that it neither parses nor copies them again; an amount that is no
+    // amount stays text, and the print names it.
+    enum class Kind { Value, Text, Date, Money };
+    QVector<Kind> kinds;
+    for (const Source &s : sources) {
+        if (s.column.isEmpty())
+            kinds << Kind::Value;
+        else if (s.column == u"a2"_s)
+            kinds << Kind::Date;
+        else if (s.column == u"a19"_s || s.column == u"VE"_s || s.column == u"moto"_s)
+            kinds << Kind::Money;
+        else
+            kinds << Kind::Text;
+    }
     out.rows.reserve(rs.recordCount());
     for (const QVector<QVariant> &row : rs.rows()) {
         QVector<QVariant> r;
-        r.reserve(out.columns.size());
-        r << first << last << chosen;
-        if (courier)
-            r << row.at(orderCount);
-        for (qsizetype c = 0; c < orderCount; ++c)
-            r << row.at(c);
-        if (courier)
-            r << row.at(orderCount + 1);
+        r.reserve(sources.size());
+        qsizetype c = 0;
+        for (qsizetype i = 0; i < sources.size(); ++i) {
+            switch (kinds.at(i)) {
+            case Kind::Value:
+                r << sources.at(i).value;
+                continue;
+            case Kind::Text:
+                r << row.at(c);
+                break;
+            case Kind::Date:
+                r << QVariant(QDate::fromString(row.at(c).toString(), Qt::ISODate));
+                break;
+            case Kind::Money: {
+                const QString text = row.at(c).toString();
+                const std::optional<Money> amount = Money::parse(text);
+                r << (amount ? QVariant(amount->cents())
+                             : (text.trimmed().isEmpty() ? QVariant() : QVariant(text)));
+                break;
+            }
+            }
+            ++c;
+        }
         out.rows.push_back(std::move(r));
     }
     return out;

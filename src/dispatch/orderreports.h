@@ -24,8 +24,10 @@ struct OrderReportRequest
 // The rows of one report, in order of date and then as stored, each carrying the
 // period (DI, DF, "dd/mm/yyyy") and the value chosen (MOTO) besides the order's
 // columns CODIGO, a1, ST, a2 .. a22; the courier report adds the courier's value ve
-// (the order's VE) and the billing side's vMOTO (the order's moto). An order whose
-// date is no date lies outside every period.
+// (the order's VE) and the billing side's vMOTO (the order's moto). The date a2 is a
+// QDate and the amounts (a19, ve, vMOTO) centavos, an amount that is no amount its
+// text; everything else is text as stored. An order whose date is no date lies
+// outside every period.
 struct OrderReportRows
 {
     QStringList columns;
@@ -33,8 +35,14 @@ struct OrderReportRows
 };
 
 // One query over the date index of atende.Mdb: the period and the value are its
-// conditions, so a month's report reads that month alone. Throws DbError.
-OrderReportRows orderReportRows(const OrderReportRequest &request);
+// conditions, so a month's report reads that month alone. With `fields`, only those
+// columns (named ignoring case) are in the rows. Throws DbError.
+OrderReportRows orderReportRows(const OrderReportRequest &request,
+                                const QStringList &fields = {});
+
+// The fields the report file of a kind reads; empty when the file cannot be read (its
+// print then says why).
+QStringList orderReportFields(OrderReportKind kind);
 
 // The report file of each kind: rela3.rpt, rela4.rpt, rela5.rpt, rela5x.rpt.
 QString orderReportFile(OrderReportKind kind);

@@ -164,6 +164,27 @@ bool sameText(const QVariant &a, const QVariant &b)
     return sa.toCaseFolded() == sb.toCaseFolded();
 }
 
+// dd/mm/yyyy, as QDate::toString(u"dd/MM/yyyy") writes it, without the cost of
+// reading a format for every cell of a long report.
+QString dayFirst(const QDate &d)
+{
+    if (d.year() < 0 || d.year() > 9999)
+        return d.toString(u"dd/MM/yyyy"_s);
+    const int y = d.year();
+    const char16_t text[10] = { char16_t(u'0' + d.day() / 10), char16_t(u'0' + d.day() % 10), u'/',
+                                char16_t(u'0' + d.month() / 10), char16_t(u'0' + d.month() % 10),
+                                u'/', char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10),
+                                char16_t(u'0' + y / 10 % 10), char16_t(u'0' + y % 10) };
+    return QString(reinterpret_cast<const QChar *>(text), 10);
+}
+
+// A cell without copying it; a column the row lacks reads as no value.
+const QVariant &cellOf(const QVector<QVariant> &row, qsizetype column)
+{
+    static const QVariant none;
+    return column >= 0 && column < row.size() ? row.at(column) : none;
+}
+
 bool isBlank(const QVariant &v)
 {
     return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
@@ -177,7 +198,7 @@ QDate dateOf(const QVariant &v)
         return v.toDateTime().date();
     const QString s = v.toString().trimmed();
     if (s.size() >= 10 && s.at(4) == u'-')
-        return QDate::fromString(s.left(10), u"yyyy-MM-dd"_s);
+        return QDate::fromString(s.left(10), Qt::ISODate);
     if (s.size() == 10 && s.at(2) == u'/')
         return QDate::fromString(s, u"dd/MM/yyyy"_s);
     return QDate();
@@ -348,7 +369,7 @@ QString Layout::formatCell(const QVariant &v, const QString &format, const QStri
     if (format == u"date"_s) {
         const QDate d = dateOf(v);
         if (d.isValid())
-            return d.toString(u"dd/MM/yyyy"_s);
+            return dayFirst(d);
         return v.isNull() ? QString() : v.toString();
     }
     return m_ctx.formats.value(format)(v);
@@ -358,13 +379,13 @@ QString Layout::formatField(int row, const QString &field) const
 {
     if (row < 0)
         return QString();
-    const QVariant &v = m_table.rows.at(row).value(fieldIndex(field));
+    const QVariant &v = cellOf(m_table.rows.at(row), fieldIndex(field));
     return formatCell(v, m_def.formatFor(field), field);
 }
 
 qint64 Layout::centavos(int row, int column, const QString &field) const
 {
-    const QVariant &v = m_table.rows.at(row).value(column);
+    const QVariant &v = cellOf(m_table.rows.at(row), column);
     if (isBlank(v))
         return 0;
     if (!isCentavos(v))
@@ -462,13 +483,13 @@ void Layout::sortRows()
         } else if (format == u"date"_s) {
             key.type = Key::Type::Date;
             for (int r = 0; r < m_table.rows.size(); ++r) {
-                const QDate d = dateOf(m_table.rows.at(r).value(col));
+                const QDate d = dateOf(cellOf(m_table.rows.at(r), col));
                 key.number << (d.isValid() ? d.toJulianDay() : std::numeric_limits<qint64>::min());
             }
         } else {
             key.text.reserve(m_table.rows.size());
             for (int r = 0; r < m_table.rows.size(); ++r) {
-                const QVariant &v = m_table.rows.at(r).value(col);
+                const QVariant &v = cellOf(m_table.rows.at(r), col);
                 key.text << TextKey(v.isNull() ? QString() : v.toString());
             }
         }
@@ -671,10 +692,10 @@ ReportDocument Layout::run()
         qsizetype end = m_order.size();
         Cursor gc;
         if (grouped) {
-            const QVariant &first = m_table.rows.at(m_order.at(i)).value(groupColumn);
+            const QVariant &first = cellOf(m_table.rows.at(m_order.at(i)), groupColumn);
             end = i + 1;
             while (end < m_order.size()
-                   && sameText(first, m_table.rows.at(m_order.at(end)).value(groupColumn)))
+                   && sameText(first, cellOf(m_table.rows.at(m_order.at(end)), groupColumn)))
                 ++end;
             gc.firstRow = m_order.at(i);
             gc.count = int(end - i);
@@ -700,7 +721,7 @@ ReportDocument Layout::run()
                     ? Qt::AlignRight
                     : (col.align == ReportColumn::Align::Center ? Qt::AlignHCenter
                                                                 : Qt::AlignLeft);
-                const QString text = formatCell(values.value(m_columnIndex.at(c)), col.format,
+                const QString text = formatCell(cellOf(values, m_columnIndex.at(c)), col.format,
                                                 col.field);
                 if (text.isEmpty())
                     continue;

@@ -99,6 +99,7 @@ private slots:
     void dateFieldsFallBackToToday_data();
     void dateFieldsFallBackToToday();
     void printsFromTheWindow();
+    void amountThatIsNoAmount();
     void emptyNamesAreRefused();
     void printerChoice();
     void failuresLeaveTheWindowUsable_data();
@@ -182,9 +183,12 @@ void tst_OrderReports::rowsCarryPeriodAndChoice()
     // and vMOTO.
     QCOMPARE(column(courier, u"MOTO"_s), (QStringList { u"PEDRO"_s, u"PEDRO"_s }));
     QCOMPARE(column(courier, u"a18"_s), (QStringList { u"PEDRO"_s, u"pedro"_s }));
-    QCOMPARE(column(courier, u"ve"_s), (QStringList { u"5,00"_s, u"12,34"_s }));
-    QCOMPARE(column(courier, u"vMOTO"_s), (QStringList { u"2,00"_s, u"0"_s }));
-    QCOMPARE(column(courier, u"a19"_s), (QStringList { u"10,00"_s, u"1.234,56"_s }));
+    // Amounts in centavos, the date as a date.
+    QCOMPARE(column(courier, u"ve"_s), (QStringList { u"500"_s, u"1234"_s }));
+    QCOMPARE(column(courier, u"vMOTO"_s), (QStringList { u"200"_s, u"0"_s }));
+    QCOMPARE(column(courier, u"a19"_s), (QStringList { u"1000"_s, u"123456"_s }));
+    QCOMPARE(courier.rows.first().at(courier.columns.indexOf(u"a2"_s)).toDate(),
+             QDate(2026, 3, 1));
 
     const OrderReportRows none = orderReportRows(march(OrderReportKind::AnyStatus, QString()));
     QCOMPARE(column(none, u"MOTO"_s), (QStringList { QString(), QString(), QString() }));
@@ -218,7 +222,8 @@ void tst_OrderReports::pageModels()
     const OrderReportRequest request { OrderReportKind(kind), value, QDate(2026, 2, 1),
                                        QDate(2026, 3, 31) };
     ReportControl report;
-    setUpOrderReport(report, request, orderReportRows(request));
+    // Read as the window reads them: only the columns the report file prints.
+    setUpOrderReport(report, request, orderReportRows(request, orderReportFields(request.kind)));
     QVERIFY(matchesGolden(report.layOut(), golden));
 }
 
@@ -321,6 +326,25 @@ void tst_OrderReports::printsFromTheWindow()
     QVERIFY(text.contains(u"Cliente: ACME LTDA"_s));
     QVERIFY(text.contains(u"Total de atendimentos: 0"_s));
     QCOMPARE(overrideCursorDepth(), 0);
+}
+
+void tst_OrderReports::amountThatIsNoAmount()
+{
+    Database(u"atende.Mdb"_s)
+        .exec(u"UPDATE atende SET a19 = 'vinte reais' WHERE CODIGO = '0000008'"_s);
+    const OrderReportRows rows = orderReportRows(march(OrderReportKind::Courier, u"ZECA"_s));
+    QCOMPARE(column(rows, u"a19"_s), QStringList { u"vinte reais"_s });
+    // The print says which value of which order is wrong, and prints nothing.
+    open();
+    box(u"k1"_s)->setValue(u"01032026"_s);
+    box(u"k2"_s)->setValue(u"31032026"_s);
+    combo(u"A18"_s)->setEditText(u"ZECA"_s);
+    click(u"Command10"_s);
+    QCOMPARE(m_fixture.messages().shown().size(), 1);
+    QVERIFY2(m_fixture.messages().last().contains(u"vinte reais"_s)
+                 && m_fixture.messages().last().contains(u"a19"_s),
+             qPrintable(m_fixture.messages().last()));
+    QVERIFY(pdfs().isEmpty());
 }
 
 void tst_OrderReports::emptyNamesAreRefused()
