@@ -185,6 +185,36 @@ BENCHMARK(BM_AnyStatusMonth)->Unit(benchmark::kMillisecond);
 void BM_AnyStatusMonth_Raw(benchmark::State &state) { reportRaw(state, OrderReportKind::AnyStatus, "", ""); }
 BENCHMARK(BM_AnyStatusMonth_Raw)->Unit(benchmark::kMillisecond);
 
+// The window's own period, 01/01/2013 to the last day: a courier's seven years are
+// laid out; every order of them is refused after reading one more than the limit.
+void BM_CourierAllYears(benchmark::State &state)
+{
+    int rows = 0;
+    for (auto _ : state) {
+        const OrderReportRequest request { OrderReportKind::Courier, u"PEDRO"_s, QDate(2013, 1, 1),
+                                           lastDay };
+        ReportControl control;
+        OrderReportRows read = orderReportRows(request, orderReportFields(request.kind));
+        rows = int(read.rows.size());
+        setUpOrderReport(control, request, std::move(read));
+        benchmark::DoNotOptimize(control.layOut());
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_CourierAllYears)->Unit(benchmark::kMillisecond);
+
+void BM_AnyStatusAllYearsRefused(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const OrderReportRows rows
+            = orderReportRows({ OrderReportKind::AnyStatus, QString(), QDate(2013, 1, 1), lastDay },
+                              orderReportFields(OrderReportKind::AnyStatus));
+        if (!rows.tooMany)
+            state.SkipWithError("not refused");
+    }
+}
+BENCHMARK(BM_AnyStatusAllYearsRefused)->Unit(benchmark::kMillisecond);
+
 // The rows alone, without the layout: what compares with the raw statement.
 void BM_AnyStatusMonthRows(benchmark::State &state)
 {
@@ -194,6 +224,15 @@ void BM_AnyStatusMonthRows(benchmark::State &state)
                             orderReportFields(OrderReportKind::AnyStatus)));
 }
 BENCHMARK(BM_AnyStatusMonthRows)->Unit(benchmark::kMillisecond);
+
+void BM_StatusMonthRows(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            orderReportRows({ OrderReportKind::Status, u"Entregue"_s, monthStart, monthEnd },
+                            orderReportFields(OrderReportKind::Status)));
+}
+BENCHMARK(BM_StatusMonthRows)->Unit(benchmark::kMillisecond);
 
 // The order sheet of one order among a million: the company, the stored row, the page.
 void BM_OrderSheet(benchmark::State &state)

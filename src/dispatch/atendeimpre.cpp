@@ -245,6 +245,10 @@ void atendeimpre::print(OrderReportKind kind, const QString &value)
     setHourglass();
     OrderReportRows rows = orderReportRows(request, orderReportFields(kind));
     restoreHourglass();
+    if (rows.tooMany) {
+        Messages::info(this, tooManyOrdersText());
+        return;
+    }
 
     ReportControl report(this);
     setUpOrderReport(report, request, std::move(rows));

@@ -4,6 +4,8 @@
 #include "money.h"
 #include "programfolder.h"
 #include "reportdefinition.h"
+
+#include <QLocale>
 #include "reportcontrol.h"
 
 using namespace Qt::StringLiterals;
@@ -68,7 +70,14 @@ QStringList orderReportFields(OrderReportKind kind)
     }
 }
 
-OrderReportRows orderReportRows(const OrderReportRequest &request, const QStringList &fields)
+QString tooManyOrdersText()
+{
+    return u"O período tem mais de %1 atendimentos para este relatório; escolha um período "
+           "menor."_s.arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(maxOrderReportRows));
+}
+
+OrderReportRows orderReportRows(const OrderReportRequest &request, const QStringList &fields,
+                                int limit)
 {
     const bool courier = request.kind == OrderReportKind::Courier;
     // Each column of the rows: a value of the report (the period, the choice) or a
@@ -121,9 +130,14 @@ OrderReportRows orderReportRows(const OrderReportRequest &request, const QString
         params.push_back({ u":value"_s, request.value.isNull() ? u""_s : request.value });
     }
     // The index over (a2, ID) gives this order without sorting.
-    sql += u" ORDER BY a2, ID"_s;
+    sql += u" ORDER BY a2, ID LIMIT :limit"_s;
+    params.push_back({ u":limit"_s, limit + 1 });
 
     const RecordSet rs = Database(u"atende.Mdb"_s).query(sql, params);
+    if (rs.recordCount() > limit) {
+        out.tooMany = true;
+        return out;
+    }
     // The order date as a date and the amounts in centavos, as the report engine takes
     // them, so that it neither parses nor copies them again; an amount that is no
     // amount stays text, and the print names it.

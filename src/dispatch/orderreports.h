@@ -32,13 +32,26 @@ struct OrderReportRows
 {
     QStringList columns;
     QVector<QVector<QVariant>> rows;
+    // More orders than a report takes: no rows are given.
+    bool tooMany = false;
 };
+
+// The most orders one report prints (about a thousand pages). The window opens on a
+// period of years; over a busy office's million orders a report of them all would
+// fill the memory before a page came out.
+constexpr int maxOrderReportRows = 50000;
 
 // One query over the date index of atende.Mdb: the period and the value are its
 // conditions, so a month's report reads that month alone. With `fields`, only those
-// columns (named ignoring case) are in the rows. Throws DbError.
+// columns (named ignoring case) are in the rows. Beyond `limit` orders the rows are
+// left out and tooMany is set. Throws DbError.
 OrderReportRows orderReportRows(const OrderReportRequest &request,
-                                const QStringList &fields = {});
+                                const QStringList &fields = {},
+                                int limit = maxOrderReportRows);
+
+// "O período tem mais de 50.000 atendimentos para este relatório; escolha um período
+// menor."
+QString tooManyOrdersText();
 
 // The fields the report file of a kind reads; empty when the file cannot be read (its
 // print then says why).

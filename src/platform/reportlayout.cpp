@@ -110,9 +110,14 @@ public:
         const double px = widthMm * kDpi / 25.4;
         if (estimate(text) <= px * 0.9)
             return text;
-        if (m_fm->horizontalAdvance(text) <= px)
+        if (measured(text) <= px)
             return text;
-        return m_fm->elidedText(text, Qt::ElideRight, px);
+        const std::pair<QString, double> key { text, px };
+        if (const auto it = m_elided.constFind(key); it != m_elided.cend())
+            return *it;
+        if (m_elided.size() > 20000)
+            m_elided.clear();
+        return *m_elided.insert(key, m_fm->elidedText(text, Qt::ElideRight, px));
     }
 
     double advanceMm(const QString &text) const
@@ -121,6 +126,19 @@ public:
     }
 
 private:
+    // A long list repeats its texts (a service, a client, a status) on every other
+    // row: each is shaped once.
+    double measured(const QString &text) const
+    {
+        if (const auto it = m_measured.constFind(text); it != m_measured.cend())
+            return *it;
+        if (m_measured.size() > 20000)
+            m_measured.clear();
+        const double px = m_fm->horizontalAdvance(text);
+        m_measured.insert(text, px);
+        return px;
+    }
+
     static const QImage &device()
     {
         static const QImage image = [] {
@@ -150,6 +168,8 @@ private:
     QFont m_font;
     std::optional<QFontMetricsF> m_fm;
     double m_lineHeight = 0;
+    mutable QHash<QString, double> m_measured;
+    mutable QHash<std::pair<QString, double>, QString> m_elided;
     mutable std::array<double, 0x250> m_charWidth = [] {
         std::array<double, 0x250> a;
         a.fill(-1);
@@ -487,10 +507,17 @@ void Layout::sortRows()
                 key.number << (d.isValid() ? d.toJulianDay() : std::numeric_limits<qint64>::min());
             }
         } else {
+            // A sort key is dear to make and a list repeats its texts (a status, a
+            // courier): one key for each text.
+            QHash<QString, TextKey> made;
             key.text.reserve(m_table.rows.size());
             for (int r = 0; r < m_table.rows.size(); ++r) {
                 const QVariant &v = cellOf(m_table.rows.at(r), col);
-                key.text << TextKey(v.isNull() ? QString() : v.toString());
+                const QString text = v.isNull() ? QString() : v.toString();
+                auto it = made.constFind(text);
+                if (it == made.cend())
+                    it = made.insert(text, TextKey(text));
+                key.text << *it;
             }
         }
         prepared << std::move(key);

@@ -190,6 +190,15 @@ void tst_OrderReports::rowsCarryPeriodAndChoice()
     QCOMPARE(courier.rows.first().at(courier.columns.indexOf(u"a2"_s)).toDate(),
              QDate(2026, 3, 1));
 
+    // Beyond the limit no row is given, and the report is refused rather than filling
+    // the memory; at the limit every row is there.
+    const OrderReportRows over = orderReportRows(march(OrderReportKind::AnyStatus, QString()), {}, 2);
+    QVERIFY(over.tooMany);
+    QVERIFY(over.rows.isEmpty());
+    const OrderReportRows at = orderReportRows(march(OrderReportKind::AnyStatus, QString()), {}, 3);
+    QVERIFY(!at.tooMany);
+    QCOMPARE(at.rows.size(), 3);
+
     const OrderReportRows none = orderReportRows(march(OrderReportKind::AnyStatus, QString()));
     QCOMPARE(column(none, u"MOTO"_s), (QStringList { QString(), QString(), QString() }));
     for (OrderReportKind kind : { OrderReportKind::Client, OrderReportKind::Status,
