@@ -252,6 +252,17 @@ void tst_OrderReports::opening()
     QCOMPARE(combo(u"ST"_s)->count(), 5);
     QCOMPARE(combo(u"Combo1"_s)->count(), 2);
 
+    // Tab walks the window in its own order, each list before its print button.
+    QStringList walked = { focusName() };
+    for (int i = 0; i < 11; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        walked << focusName();
+    }
+    QCOMPARE(walked, (QStringList { u"k1"_s, u"k2"_s, u"A18"_s, u"Command10"_s, u"A6"_s,
+                                    u"Command17"_s, u"ST"_s, u"Command18"_s, u"SSCommand1"_s,
+                                    u"Command2"_s, u"Combo1"_s, u"Command1"_s }));
+
     // Typing offers the clients that begin with it; Enter goes on to the print button.
     combo(u"A6"_s)->setFocus();
     QTest::keyClicks(combo(u"A6"_s), u"d'"_s);
