@@ -21,6 +21,15 @@ struct CashEntryValues
     QString group;       // A7
 };
 
+// The data file of the cash book, and the two operation words, compared exactly.
+QString cashFileName();
+QString cashDebit();  // "DÉBITO": money leaves the cash
+QString cashCredit(); // "CRÉDITO": money enters the cash
+
+// The next code ("0000001"; past "9999999" "10000000") on an open write transaction;
+// `alias` names CA.MDB when it is attached, empty when it is the main file.
+QString NextCashCode(const Database &db, const QString &alias = QString());
+
 // Adds one entry under a new code ("0000001", going on past "9999999") in its own write
 // transaction on CA.MDB and returns the code. Throws DbError; nothing is stored then.
 QString PostCashEntry(const CashEntryValues &entry);
