@@ -11,6 +11,7 @@
 // ledgers
 
 // dispatch and billing
+#include "cobra.h"
 #include "recibo.h"
 
 // agenda
@@ -42,6 +43,7 @@ velonix::ModuleTable moduleTable()
 
     // dispatch and billing
     t[Module::Recibo] = { createRecibo, true };
+    t[Module::Cobranca] = { createCobra, false };
 
     // agenda
 
