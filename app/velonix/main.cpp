@@ -13,6 +13,8 @@
 // dispatch and billing
 #include "cobra.h"
 #include "recibo.h"
+#include "atendimento.h"
+#include "orderpassword.h"
 
 // agenda
 
@@ -44,6 +46,7 @@ velonix::ModuleTable moduleTable()
     // dispatch and billing
     t[Module::Recibo] = { createRecibo, true };
     t[Module::Cobranca] = { createCobra, false };
+    t[Module::Atendimento] = { createAtendimento, true };
 
     // agenda
 
@@ -54,6 +57,11 @@ velonix::ModuleTable moduleTable()
 
 int main(int argc, char *argv[])
 {
+    if (argc == 2 && qstrcmp(argv[1], "--set-order-password") == 0) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(u"velonix"_s);
+        return velonix::setOrderPasswordFromTerminal();
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"velonix"_s);
     QApplication::setApplicationDisplayName(u"Velonix"_s);

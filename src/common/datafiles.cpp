@@ -26,6 +26,8 @@ const QVector<DataFileInfo> &dataFiles()
 
         // dispatch and billing
         { u"RECI.Mdb"_s, u":/data/reci.sql"_s, DbPassword::None },
+        { u"atende.Mdb"_s, u":/data/atende.sql"_s, DbPassword::None },
+        { u"sta.mdb"_s, u":/data/sta.sql"_s, DbPassword::None },
 
         // agenda
 
