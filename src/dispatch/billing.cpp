@@ -3,6 +3,7 @@
 #include "accountentry.h"
 #include "cashentry.h"
 #include "database.h"
+#include "numbering.h"
 
 using namespace Qt::StringLiterals;
 
@@ -66,6 +67,19 @@ QVector<SettleRow> receivablesToSettle(const BillingSelection &selection,
                       Money::fromCents(rs.rows().at(i).at(3).toLongLong()) });
     }
     return rows;
+}
+
+PagedQuery ordersOfPeriod(const QDate &first, const QDate &last)
+{
+    PagedQuery q;
+    q.fileName = u"atende.Mdb"_s;
+    q.from = u"atende WHERE a2 BETWEEN :first AND :last "
+             "AND a2 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]'"_s;
+    q.params = { { u":first"_s, first.toString(Qt::ISODate) },
+                 { u":last"_s, last.toString(Qt::ISODate) } };
+    q.columns = { u"CODIGO"_s, u"a2"_s, u"a6"_s, u"a18"_s, u"a19"_s, u"moto"_s, u"ID"_s };
+    q.order = { { numericCodeExpression(u"CODIGO"_s) }, { u"ID"_s } };
+    return q;
 }
 
 bool settleWithCashCredit(const SettleRow &row, const QDate &day)

@@ -29,6 +29,14 @@ PagedQuery openReceivables(const BillingSelection &selection);
 // The sum of the list's amounts, added up by the database.
 Money openReceivablesTotal(const BillingSelection &selection);
 
+// The service orders whose date lies in the period (both days included), whatever their
+// status or payment, in numeric order of their number: number, date, client, courier,
+// client value, billing-side courier value, ID. Orders whose date cannot be read are
+// outside every period.
+enum OrderColumn { OrderNumber, OrderDate, OrderClient, OrderCourier, ClientValue, CourierValue,
+                   OrderRowId };
+PagedQuery ordersOfPeriod(const QDate &first, const QDate &last);
+
 // One receivable as the settle takes it.
 struct SettleRow
 {
