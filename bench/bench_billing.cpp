@@ -37,6 +37,7 @@ namespace {
 constexpr int kClients = 1000000;
 constexpr int kReceivables = 1000000;
 constexpr int kReceipts = 100000;
+constexpr int kOrders = 1000000;
 const QDate kFirstDay(2020, 1, 1);
 const QDate kMonthFirst(2023, 6, 1);
 const QDate kMonthLast(2023, 6, 30);
@@ -125,6 +126,23 @@ void fill()
             sqlite3_step(st);
         }
         a16.exec("COMMIT");
+    }
+    {
+        Raw atende(u"atende.Mdb"_s);
+        atende.exec("BEGIN");
+        for (int i = 1; i <= kOrders; ++i) {
+            sqlite3_stmt *st = atende.prepare(
+                "INSERT INTO atende (CODIGO, a2, a6, a18, a19, a20, ST, moto) "
+                "VALUES (?, ?, ?, 'PEDRO', '25,00', 'FATURAR', 'Entregue', '0')");
+            const QByteArray code = QByteArray::number(i).rightJustified(7, '0');
+            const QByteArray day = kFirstDay.addDays(i % 2555).toString(Qt::ISODate).toUtf8();
+            const QByteArray client = (u"CLIENTE "_s + QString::number(i % 5000)).toUtf8();
+            sqlite3_bind_text(st, 1, code.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, day.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 3, client.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(st);
+        }
+        atende.exec("COMMIT");
     }
     {
         Raw reci(u"RECI.Mdb"_s);
@@ -268,7 +286,8 @@ void BM_OpenCobra_raw(benchmark::State &state)
 }
 BENCHMARK(BM_OpenCobra_raw)->Unit(benchmark::kMillisecond);
 
-// One month of every client's open receivables: count, first screen and total.
+// One month of every client's open receivables (count, first screen, total) and of the
+// orders (count, first screen).
 void BM_PeriodList(benchmark::State &state)
 {
     auto w = openWindow<cobra>();
@@ -277,14 +296,16 @@ void BM_PeriodList(benchmark::State &state)
     for (auto _ : state) {
         w->periodList();
         benchmark::DoNotOptimize(w->Grid1->pagedModel()->text(0, 0));
+        benchmark::DoNotOptimize(w->Grid2->pagedModel()->text(0, 0));
     }
-    state.counters["rows"] = w->Grid1->pagedModel()->totalRows();
+    state.counters["receivables"] = w->Grid1->pagedModel()->totalRows();
+    state.counters["orders"] = w->Grid2->pagedModel()->totalRows();
 }
 BENCHMARK(BM_PeriodList)->Unit(benchmark::kMillisecond);
 
 void BM_PeriodList_raw(benchmark::State &state)
 {
-    Raw a16(u"a16.Mdb"_s);
+    Raw a16(u"a16.Mdb"_s), atende(u"atende.Mdb"_s);
     const QByteArray first = kMonthFirst.toString(Qt::ISODate).toUtf8();
     const QByteArray last = kMonthLast.toString(Qt::ISODate).toUtf8();
     const char *where = "FROM a1 WHERE c1 BETWEEN ?1 AND ?2 "
@@ -298,6 +319,13 @@ void BM_PeriodList_raw(benchmark::State &state)
         a16.run(count.c_str(), { first, last });
         a16.run(page.c_str(), { first, last });
         a16.run(sum.c_str(), { first, last });
+        atende.run("SELECT count(*) FROM atende WHERE a2 BETWEEN ?1 AND ?2 "
+                   "AND a2 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]'",
+                   { first, last });
+        atende.run("SELECT CODIGO, a2, a6, a18, a19, moto, ID FROM atende WHERE a2 BETWEEN ?1 "
+                   "AND ?2 AND a2 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]' "
+                   "ORDER BY CAST(CODIGO AS INTEGER), ID LIMIT 200",
+                   { first, last });
     }
 }
 BENCHMARK(BM_PeriodList_raw)->Unit(benchmark::kMillisecond);
@@ -395,7 +423,11 @@ public:
     ~YesMessages() override { Messages::install(nullptr); }
 
 protected:
-    bool show(QWidget *, Kind, const QString &) override { return true; }
+    bool show(QWidget *, Kind, const QString &, const QString &) override { return true; }
+    QString ask(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return QString();
+    }
 };
 
 int main(int argc, char **argv)

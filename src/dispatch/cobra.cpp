@@ -1,5 +1,7 @@
 #include "cobra.h"
 
+#include "cobra1.h"
+
 #include "fieldbehaviour.h"
 #include "guard.h"
 #include "maskedbox.h"
@@ -149,6 +151,25 @@ cobra::cobra(QWidget *parent)
     });
     Grid1->verticalHeader()->hide();
 
+    PagedModel *orders = Grid2->pagedModel();
+    orders->setHeaders({ u"Nr. Atendimento"_s, u"Data"_s, u"Cliente"_s, u"Courier (entregador)"_s,
+                         u"Valor    Cliente"_s, u"Valor Courier"_s, QString() });
+    orders->setStripeColour(vbColor(0xFFFF00));
+    orders->setFormatter([](int column, const QVariant &value) -> QString {
+        const QString text = value.isNull() ? QString() : value.toString();
+        if (column == OrderDate)
+            return isoToDayFirst(value);
+        if (column == ClientValue || column == CourierValue) {
+            // An empty value is the zero the value editor is opened with.
+            if (text.trimmed().isEmpty())
+                return u"0,00"_s;
+            const std::optional<Money> amount = Money::parse(text);
+            return amount ? amount->format() : text;
+        }
+        return text;
+    });
+    Grid2->verticalHeader()->hide();
+
     auto *banner = new QHBoxLayout;
     banner->addWidget(title, 1);
     banner->addWidget(Command1);
@@ -190,9 +211,15 @@ cobra::cobra(QWidget *parent)
     connect(Command4, &QPushButton::clicked, this, command(&cobra::settleAll));
     connect(Command5, &QPushButton::clicked, this, command(&cobra::settleMarked));
     connect(Grid1, &PagedGrid::rowActivated, this, &cobra::toggleMark);
+    connect(Grid2, &PagedGrid::rowActivated, this,
+            [this](int row) { guarded(this, [this, row] { editOrder(row); }); });
 
     resize(860, 560);
-    guarded(this, [this] { emptyReceivables(); });
+    guarded(this, [this] {
+        emptyReceivables();
+        Grid2->pagedModel()->setQuery(ordersOfPeriod(nothing().first, nothing().last));
+        Grid2->setColumnHidden(OrderRowId, true);
+    });
     CenterForm(this);
 }
 
@@ -249,6 +276,21 @@ void cobra::periodList()
         return;
     selection.allClients = true;
     list(selection);
+    Grid2->pagedModel()->setQuery(ordersOfPeriod(selection.first, selection.last));
+    Grid2->setColumnHidden(OrderRowId, true);
+}
+
+void cobra::editOrder(int row)
+{
+    const PagedModel *orders = Grid2->pagedModel();
+    const QString number = orders->text(row, OrderNumber);
+    if (number.isEmpty())
+        return;
+    cobra1 editor(this);
+    editor.setOrder(orders->value(row, OrderRowId).toLongLong(), number,
+                    orders->text(row, OrderClient), orders->value(row, ClientValue).toString(),
+                    orders->value(row, CourierValue).toString());
+    editor.exec();
 }
 
 void cobra::toggleMark(int row)

@@ -32,6 +32,8 @@ public:
     void settleMarked();
     // Double-click on a receivable: its mark "Ok" on or off.
     void toggleMark(int row);
+    // Double-click on an order: the value editor on it. The list is not read again.
+    void editOrder(int row);
 
     QLabel *title;              // "Cobrança"
     QToolButton *Command1;      // close

@@ -1,5 +1,8 @@
 #include "accountentry.h"
 #include "cobra.h"
+#include "cobra1.h"
+#include "orderpostings.h"
+#include "serviceorder.h"
 #include "database.h"
 #include "maskedbox.h"
 #include "pagedquery.h"
@@ -9,6 +12,8 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 using namespace velonix;
@@ -67,6 +72,19 @@ QStringList listed(const cobra &w, int column)
 
 const QString today = QDate::currentDate().toString(Qt::ISODate);
 
+ServiceOrder order(const QString &date, const QString &client, const QString &clientValue)
+{
+    return ServiceOrderRepository().insert({ { u"a2"_s, date }, { u"a6"_s, client },
+                                             { u"a18"_s, u"PEDRO"_s }, { u"a19"_s, clientValue },
+                                             { u"ST"_s, u"Entregue"_s } });
+}
+
+QString orderValues(qint64 rowId)
+{
+    const auto o = ServiceOrderRepository().findRow(rowId);
+    return o ? o->value(u"a19"_s) + u'|' + o->value(u"moto"_s) : u"gone"_s;
+}
+
 } // namespace
 
 class tst_Cobra : public QObject
@@ -77,6 +95,7 @@ private slots:
     void init() { m_fixture.start(); }
     void cleanup() { m_fixture.finish(); }
 
+    void invoicedOrderBilledAndSettled();
     void lists_data();
     void lists();
     void emptyClientOrBadDate_data();
@@ -85,6 +104,10 @@ private slots:
     void settlesOnlyTheMarked();
     void staleListSettlesNothingTwice();
     void failureHalfWayKeepsWhatWasSettled();
+    void ordersOfThePeriod();
+    void valueEditorWritesWhatChanged_data();
+    void valueEditorWritesWhatChanged();
+    void valueEditorRefusesWhatIsNoAmount();
 
 private:
     WindowTestFixture m_fixture;
@@ -97,6 +120,36 @@ private:
         return w;
     }
 };
+
+void tst_Cobra::invoicedOrderBilledAndSettled()
+{
+    // An order saved "FATURAR" and posted as the order window does.
+    const ServiceOrder saved = ServiceOrderRepository().insert(
+        { { u"a2"_s, u"2026-12-10"_s }, { u"a6"_s, u"Padaria Sol"_s }, { u"a18"_s, u"PEDRO"_s },
+          { u"a19"_s, u"85,00"_s }, { u"a20"_s, u"FATURAR"_s }, { u"VE"_s, u"0"_s } });
+    QCOMPARE(postOrderMovements(saved.rowId, QDate(2026, 12, 10)).outcome, PostingOutcome::Posted);
+
+    auto w = open(u"01/12/2026"_s, u"31/12/2026"_s);
+    auto stale = open(u"01/12/2026"_s, u"31/12/2026"_s);
+    w->A1->setEditText(u"Padaria Sol"_s);
+    w->clientList();
+    stale->periodList();
+    QCOMPARE(listed(*w, Document), QStringList { saved.code() });
+    QCOMPARE(w->TT->text(), u"85,00"_s);
+    m_fixture.messages().answer(true);
+    w->settleAll();
+    const QString code = Database(u"a16.Mdb"_s).scalar(u"SELECT codigo FROM a1"_s);
+    QCOMPARE(status(code), u"Recebida|%1|85,00"_s.arg(today));
+    QCOMPARE(credits(),
+             QStringList { u"%1|CRÉDITO|%2||8500|Padaria Sol|Receita Atendimento-Faturamento"_s.arg(
+                 today, saved.code()) });
+
+    // The second desk's list is stale: its settle changes nothing and credits nothing.
+    m_fixture.messages().answer(true);
+    stale->settleAll();
+    QCOMPARE(status(code), u"Recebida|%1|85,00"_s.arg(today));
+    QCOMPARE(credits().size(), 1);
+}
 
 void tst_Cobra::lists_data()
 {
@@ -266,6 +319,106 @@ void tst_Cobra::failureHalfWayKeepsWhatWasSettled()
     QVERIFY2(shown.contains(u"1 de 3 contas foram baixadas"_s), qPrintable(shown));
     QVERIFY(!m_fixture.messages().shown().contains(u"Operação realizada com sucesso."_s));
     QCOMPARE(listed(*w, Document), (QStringList { u"FALHA"_s, u"0000003"_s }));
+}
+
+void tst_Cobra::ordersOfThePeriod()
+{
+    order(u"2026-11-30"_s, u"Antes"_s, u"1,00"_s);
+    const ServiceOrder first = order(u"2026-12-01"_s, u"Padaria Sol"_s, u"1234,5"_s);
+    order(u"2026-12-31"_s, u"Último dia"_s, QString());
+    order(u"2027-01-01"_s, u"Depois"_s, u"1,00"_s);
+    receivable(u"2026-12-01"_s, u"Padaria Sol"_s, first.code(), 123450);
+    auto w = open(u"01/12/2026"_s, u"31/12/2026"_s);
+    w->periodList();
+    const PagedModel *orders = w->Grid2->pagedModel();
+    QCOMPARE(orders->totalRows(), 2);
+    QCOMPARE(orders->text(0, OrderNumber), u"0000002"_s);
+    QCOMPARE(orders->text(0, OrderDate), u"01/12/2026"_s);
+    QCOMPARE(orders->text(0, ClientValue), u"1.234,50"_s);
+    QCOMPARE(orders->text(0, CourierValue), u"0,00"_s);
+    QCOMPARE(orders->text(1, OrderClient), u"Último dia"_s);
+    QCOMPARE(orders->text(1, ClientValue), u"0,00"_s);
+
+    // A double-click opens the value editor on the order; it changes the order only.
+    QTimer::singleShot(0, this, [] {
+        auto *editor = qobject_cast<cobra1 *>(QApplication::activeModalWidget());
+        QVERIFY(editor);
+        QCOMPARE(editor->A1->text(), u"0000002"_s);
+        QCOMPARE(editor->A2->text(), u"Padaria Sol"_s);
+        QCOMPARE(editor->a3->value(), u"1.234,50"_s);
+        editor->a3->setValue(u"99,9"_s);
+        editor->Altera->click();
+    });
+    w->editOrder(0);
+    QCOMPARE(m_fixture.messages().last(), u"Alterado com sucesso."_s);
+    QCOMPARE(orderValues(first.rowId), u"99,90|0"_s);
+    QCOMPARE(Database(u"a16.Mdb"_s).scalar(u"SELECT c12 FROM a1"_s), u"1234,50"_s);
+    // The list is not read again when the editor closes.
+    QCOMPARE(orders->text(0, ClientValue), u"1.234,50"_s);
+}
+
+void tst_Cobra::valueEditorWritesWhatChanged_data()
+{
+    QTest::addColumn<QString>("clientValue");
+    QTest::addColumn<QString>("courierValue");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("client value only: the other desk's courier value stays")
+        << u"150,5"_s << u"0,00"_s << u"150,50|30,00"_s;
+    QTest::newRow("courier value only: the other desk's client value stays")
+        << u"100,00"_s << u"12"_s << u"120,00|12,00"_s;
+    QTest::newRow("both") << u"7"_s << u"5"_s << u"7,00|5,00"_s;
+    QTest::newRow("client value left empty stores zero") << QString() << u"0,00"_s
+                                                        << u"0,00|30,00"_s;
+    QTest::newRow("nothing changed") << u"100"_s << u"0,00"_s << u"120,00|30,00"_s;
+}
+
+void tst_Cobra::valueEditorWritesWhatChanged()
+{
+    QFETCH(QString, clientValue);
+    QFETCH(QString, courierValue);
+    QFETCH(QString, stored);
+    const ServiceOrder o = order(u"2026-12-01"_s, u"Padaria Sol"_s, u"100,00"_s);
+    cobra1 editor;
+    editor.show();
+    editor.setOrder(o.rowId, o.code(), u"Padaria Sol"_s, u"100,00"_s, u"0"_s);
+    // Meanwhile the order window changed both values of the order.
+    ServiceOrderRepository().alter(o.rowId, o.values,
+                                   { { u"a19"_s, u"120,00"_s }, { u"moto"_s, u"30,00"_s } }, true);
+    QApplication::setActiveWindow(&editor);
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    editor.a3->setFocus();
+    editor.a3->setValue(clientValue);
+    editor.a4->setFocus();
+    editor.a4->setValue(courierValue);
+    editor.Altera->setFocus(); // leaving a4: an empty value becomes "0,00"
+    editor.Altera->click();
+    QCOMPARE(orderValues(o.rowId), stored);
+    QVERIFY(!editor.isVisible());
+}
+
+void tst_Cobra::valueEditorRefusesWhatIsNoAmount()
+{
+    const ServiceOrder o = order(u"2026-12-01"_s, u"Padaria Sol"_s, u"100,00"_s);
+    cobra1 editor;
+    editor.show();
+    editor.setOrder(o.rowId, o.code(), u"Padaria Sol"_s, u"100,00"_s, u"0"_s);
+    editor.a3->setValue(u","_s);
+    editor.altera();
+    QCOMPARE(m_fixture.messages().last(), u"O campo [Valor Cliente], não contém um valor válido."_s);
+    QVERIFY(editor.isVisible());
+    editor.a3->setValue(u"1"_s);
+    editor.a4->setValue(u"1,234"_s);
+    editor.altera();
+    QCOMPARE(m_fixture.messages().last(), u"O campo [Valor Courier], não contém um valor válido."_s);
+    QCOMPARE(orderValues(o.rowId), u"100,00|0"_s);
+
+    // An order deleted meanwhile: the editor closes and writes nothing.
+    ServiceOrderRepository().remove(o.rowId);
+    editor.a4->setValue(u"2"_s);
+    m_fixture.messages().clear();
+    editor.altera();
+    QVERIFY(m_fixture.messages().shown().isEmpty());
+    QVERIFY(!editor.isVisible());
 }
 
 QTEST_MAIN(tst_Cobra)
