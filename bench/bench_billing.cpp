@@ -360,7 +360,9 @@ BENCHMARK(BM_ClientKeystroke_raw)->Unit(benchmark::kMillisecond);
 
 QVector<SettleRow> openRows(int count)
 {
-    BillingSelection s { kFirstDay, kFirstDay.addYears(7), QString(), true };
+    // Two months of open receivables: a list as an office settles it.
+    BillingSelection s { kMonthFirst.addYears(2), kMonthFirst.addYears(2).addDays(60), QString(),
+                         true };
     QVector<SettleRow> rows = receivablesToSettle(s);
     rows.resize(std::min<qsizetype>(count, rows.size()));
     return rows;

@@ -57,6 +57,26 @@ QString isoToDayFirst(const QVariant &value)
 }
 
 // The list emptied down to its caption row.
+// Widths as the captions go; "Cliente" by far the widest. A new query resets the
+// columns, so they are sized after each.
+void sizeColumns(PagedGrid *grid, std::initializer_list<int> widths, int hidden)
+{
+    int c = 0;
+    for (int w : widths)
+        grid->setColumnWidth(c++, w);
+    grid->setColumnHidden(hidden, true);
+}
+
+void sizeReceivables(PagedGrid *grid)
+{
+    sizeColumns(grid, { 115, 85, 250, 150, 90, 35, 80 }, RowId);
+}
+
+void sizeOrders(PagedGrid *grid)
+{
+    sizeColumns(grid, { 115, 85, 245, 140, 100, 100 }, OrderRowId);
+}
+
 BillingSelection nothing()
 {
     BillingSelection s;
@@ -218,7 +238,7 @@ cobra::cobra(QWidget *parent)
     guarded(this, [this] {
         emptyReceivables();
         Grid2->pagedModel()->setQuery(ordersOfPeriod(nothing().first, nothing().last));
-        Grid2->setColumnHidden(OrderRowId, true);
+        sizeOrders(Grid2);
     });
     CenterForm(this);
 }
@@ -228,7 +248,7 @@ void cobra::emptyReceivables()
     m_marks.clear();
     m_shown = nothing();
     Grid1->pagedModel()->setQuery(openReceivables(m_shown));
-    Grid1->setColumnHidden(RowId, true);
+    sizeReceivables(Grid1);
     TT->setText(u"0,00"_s);
 }
 
@@ -251,7 +271,7 @@ void cobra::list(const BillingSelection &selection)
     emptyReceivables();
     Grid1->pagedModel()->setQuery(openReceivables(selection));
     m_shown = selection;
-    Grid1->setColumnHidden(RowId, true);
+    sizeReceivables(Grid1);
     TT->setText(openReceivablesTotal(selection).format());
 }
 
@@ -277,7 +297,7 @@ void cobra::periodList()
     selection.allClients = true;
     list(selection);
     Grid2->pagedModel()->setQuery(ordersOfPeriod(selection.first, selection.last));
-    Grid2->setColumnHidden(OrderRowId, true);
+    sizeOrders(Grid2);
 }
 
 void cobra::editOrder(int row)
