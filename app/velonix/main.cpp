@@ -13,9 +13,10 @@
 #include "caixa.h"
 
 // dispatch and billing
+#include "cobra.h"
+#include "recibo.h"
 #include "atendimento.h"
 #include "orderpassword.h"
-#include "recibo.h"
 
 // agenda
 
@@ -48,8 +49,9 @@ velonix::ModuleTable moduleTable()
     t[Module::ContasReceber] = { createReceber, true };
 
     // dispatch and billing
-    t[Module::Atendimento] = { createAtendimento, true };
     t[Module::Recibo] = { createRecibo, true };
+    t[Module::Cobranca] = { createCobra, false };
+    t[Module::Atendimento] = { createAtendimento, true };
 
     // agenda
 
