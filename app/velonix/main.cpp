@@ -13,6 +13,7 @@
 // dispatch and billing
 
 // agenda
+#include "agenda.h"
 
 #include "translations.h"
 #include "veri.h"
@@ -42,6 +43,7 @@ velonix::ModuleTable moduleTable()
     // dispatch and billing
 
     // agenda
+    t[Module::Agenda] = { createAgenda, false };
 
     return t;
 }
