@@ -12,6 +12,7 @@
 #include "promptlisteditor.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -297,13 +298,7 @@ AGENDA::AGENDA(QWidget *parent)
         restoreHourglass();
         QTimer::singleShot(0, a4, [this] { a4->lineEdit()->deselect(); });
     });
-    // The group list drops open whenever the field is entered, once the entry is over.
-    FieldBehaviour::onEnter(a3, [this] {
-        QTimer::singleShot(0, a3, [this] {
-            if (a3->hasFocus())
-                a3->showPopup();
-        });
-    });
+    a3->installEventFilter(this);
     FieldBehaviour::onExit(A1, [this] { leaveDate(); });
 
     // The load.
@@ -322,6 +317,23 @@ AGENDA::AGENDA(QWidget *parent)
         fillDay(boxDay(A1));
     tigri();
     a4->setFocus();
+}
+
+bool AGENDA::eventFilter(QObject *watched, QEvent *event)
+{
+    // The group list drops open whenever the field is entered, once the entry is over;
+    // not when the focus comes back from that list closing, or the list would never
+    // stay closed, nor when the window is merely activated again.
+    if (watched == a3 && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+            QTimer::singleShot(0, a3, [this] {
+                if (a3->hasFocus())
+                    a3->showPopup();
+            });
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void AGENDA::refreshCount()

@@ -84,6 +84,9 @@ public:
 
     QMenuBar *menu;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void loadLists();
     void fillDay(const QDate &day);

@@ -3,6 +3,7 @@
 #include "agendabook.h"
 #include "agendadates.h"
 #include "cale.h"
+#include "database.h"
 #include "fieldbehaviour.h"
 #include "guard.h"
 #include "maskedbox.h"
@@ -117,6 +118,7 @@ AGENDA3::AGENDA3(QWidget *parent)
     CenterForm(this);
     setBoxDay(A1, QDate::currentDate());
     setBoxDay(A2, QDate::currentDate());
+    emptyList();
     guarded(this, [this] {
         a3->addItems(PromptListItems(kGroups).names());
         a3->setCurrentIndex(-1);
@@ -126,8 +128,14 @@ AGENDA3::AGENDA3(QWidget *parent)
 
 void AGENDA3::emptyList()
 {
-    Grid1->pagedModel()->clear();
     m_listed = false;
+    // A query without rows rather than none, so that the list keeps its header. A file
+    // that cannot be read is said by the searches; entering a field says nothing.
+    try {
+        Grid1->pagedModel()->setQuery(AgendaBook::emptySearchQuery());
+    } catch (const DbError &) {
+        Grid1->pagedModel()->clear();
+    }
 }
 
 void AGENDA3::periodSearch()
@@ -198,20 +206,16 @@ void AGENDA3::print()
     ReportControl report(this);
     report.setReportFile(u"AGENDAk.rpt"_s);
     report.setRows(u"AGENDA.Mdb"_s, { u"Codigo"_s, u"DI"_s, u"DF"_s, u"GRUPO"_s, u"A1"_s }, rows);
-    // The printer choice first, unless the reports go to PDF files; Cancel prints
-    // nothing. A bad destination setting is reported by print() itself.
+    // The printer choice first, where there is a printer to choose and the report is
+    // not going to a PDF file; Cancel there prints nothing. Without a printer the
+    // preview still shows the report, and a print straight to the printer says there
+    // is none. A bad destination setting is reported by print() itself.
     bool toPdf = false;
     try {
         toPdf = ReportControl::destination() == ReportDestination::Pdf;
     } catch (const ReportError &) {
     }
-    if (!toPdf) {
-        if (!Printers::anyInstalled()) {
-            Messages::info(this, Printers::noPrinterText());
-            return;
-        }
-        report.setAskPrinter(true);
-    }
+    report.setAskPrinter(!toPdf && Printers::anyInstalled());
     report.print();
 }
 

@@ -139,6 +139,11 @@ PagedQuery searchQuery(const QDate &first, const QDate &last, const QString &gro
         searchParams(first, last, group), { { u"A2"_s }, { u"ID"_s } } };
 }
 
+PagedQuery emptySearchQuery()
+{
+    return { kFile, QString(), { kSearchText }, u"AGENDA WHERE 0"_s, {}, { { u"A2"_s }, { u"ID"_s } } };
+}
+
 QStringList searchRows(const QDate &first, const QDate &last, const QString &group)
 {
     Database db(kFile);

@@ -53,6 +53,8 @@ QStringList rangeList(const QDate &first, const QDate &last);
 // Reunião"), in time-of-day order; with a group, only the appointments whose group is
 // exactly that text (letter case included).
 PagedQuery searchQuery(const QDate &first, const QDate &last, const QString &group = QString());
+// The same list with no rows, for the list's header before any search.
+PagedQuery emptySearchQuery();
 // All rows of that query, as the report prints them.
 QStringList searchRows(const QDate &first, const QDate &last, const QString &group = QString());
 

@@ -181,7 +181,7 @@ void MonthGrid::mouseDoubleClickEvent(QMouseEvent *)
 }
 
 Cale::Cale(QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(u"Cale"_s);
     setWindowTitle(u"Calendário"_s);

@@ -9,6 +9,7 @@
 #include "windowtest.h"
 
 #include <QAction>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -104,6 +105,7 @@ private slots:
     void deleting();
     void dayListButtons();
     void pickLists();
+    void groupListOpensOnEntry();
     void unreadableListFile();
     void unreadableAgendaFile();
     void calendarButton();
@@ -526,6 +528,23 @@ void tst_Agenda::pickLists()
     QCOMPARE(items(w.a3).indexOf(u"Diretoria"_s), 2); // after ADMINISTRATIVO and COMERCIAL
     QCOMPARE(QApplication::focusWidget(), w.a3);
     w.a3->hidePopup();
+}
+
+void tst_Agenda::groupListOpensOnEntry()
+{
+    open();
+    QComboBox *a3 = m_window->a3;
+    m_window->A2->setFocus();
+    QTest::keyClick(m_window->A2, Qt::Key_Return); // Enter moves on as Tab does
+    QTRY_VERIFY(a3->view()->isVisible());
+    // Picking from the list closes it, and it stays closed.
+    QTest::keyClick(a3->view(), Qt::Key_Down);
+    QTest::keyClick(a3->view(), Qt::Key_Return);
+    QTRY_VERIFY(!a3->view()->isVisible());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QVERIFY(!a3->view()->isVisible());
+    QCOMPARE(a3->currentText(), u"COMERCIAL"_s);
 }
 
 void tst_Agenda::unreadableListFile()
