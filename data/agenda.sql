@@ -12,8 +12,9 @@ CREATE TABLE AGENDA (
 );
 -- Numbering and code-order browsing.
 CREATE INDEX AGENDA_CODIGO_NUM ON AGENDA (CAST(CODIGO AS INTEGER));
--- A day's appointments by time, and the look-ahead and period ranges.
-CREATE INDEX AGENDA_A1 ON AGENDA (A1, A2);
+-- A day's appointments by time, and the look-ahead and period ranges; holding the
+-- event too, the look-ahead lists read the index alone.
+CREATE INDEX AGENDA_A1 ON AGENDA (A1, A2, A5);
 -- Every appointment by time of day.
 CREATE INDEX AGENDA_A2 ON AGENDA (A2);
 -- The number of appointments, kept by the file itself so that the window never counts

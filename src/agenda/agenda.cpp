@@ -98,9 +98,13 @@ FlexGrid *lookAheadGrid(const QString &name, const QString &what, QWidget *paren
 
 void fillLookAhead(FlexGrid *grid, const QStringList &rows)
 {
+    // All rows made at once: a month ahead can hold thousands.
+    grid->setUpdatesEnabled(false);
     grid->setRows(grid->fixedRows());
-    for (const QString &row : rows)
-        grid->addRow({ row });
+    grid->setRows(grid->fixedRows() + int(rows.size()));
+    for (int i = 0; i < rows.size(); ++i)
+        grid->setTextMatrix(grid->fixedRows() + i, 0, rows.at(i));
+    grid->setUpdatesEnabled(true);
 }
 
 } // namespace
