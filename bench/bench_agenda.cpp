@@ -266,7 +266,7 @@ void BM_SaveNewWrite(benchmark::State &state)
     e.A4 = u"ABERTA"_s;
     e.A5 = u"REUNIÃO"_s;
     for (auto _ : state)
-        benchmark::DoNotOptimize(AgendaBook::save(e, std::nullopt));
+        benchmark::DoNotOptimize(AgendaBook().save(e, std::nullopt));
 }
 BENCHMARK(BM_SaveNewWrite)->Unit(benchmark::kMillisecond);
 

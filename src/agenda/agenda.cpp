@@ -342,7 +342,7 @@ bool AGENDA::eventFilter(QObject *watched, QEvent *event)
 
 void AGENDA::refreshCount()
 {
-    guarded(this, [this] { nr->setText(QString::number(AgendaBook::count())); });
+    guarded(this, [this] { nr->setText(QString::number(m_book.count())); });
 }
 
 void AGENDA::loadLists()
@@ -361,7 +361,7 @@ void AGENDA::loadLists()
 
 void AGENDA::fillDay(const QDate &day)
 {
-    guarded(this, [&] { Grid1->pagedModel()->setQuery(AgendaBook::dayQuery(day)); });
+    guarded(this, [&] { Grid1->pagedModel()->setQuery(m_book.dayQuery(day)); });
 }
 
 void AGENDA::tigri()
@@ -383,9 +383,9 @@ void AGENDA::tigri()
                 failure = e.userText();
         }
     };
-    fill(0, Grid2, [&] { return AgendaBook::dayList(base.addDays(1)); });
-    fill(1, Grid3, [&] { return AgendaBook::dayList(base.addDays(2)); });
-    fill(2, Grid4, [&] { return AgendaBook::rangeList(base.addDays(3), base.addDays(30)); });
+    fill(0, Grid2, [&] { return m_book.dayList(base.addDays(1)); });
+    fill(1, Grid3, [&] { return m_book.dayList(base.addDays(2)); });
+    fill(2, Grid4, [&] { return m_book.rangeList(base.addDays(3), base.addDays(30)); });
     Grid2->setTextMatrix(0, 0, lookAheadHeader(today.addDays(1), counts[0]));
     Grid3->setTextMatrix(0, 0, lookAheadHeader(today.addDays(2), counts[1]));
     Grid4->setTextMatrix(0, 0, lookAheadHeader(today.addDays(3), counts[2]));
@@ -413,7 +413,7 @@ void AGENDA::leaveDate()
     todayUnlessValid(A1);
     const QDate day = boxDay(A1);
     guarded(this, [&] {
-        const QString notice = AgendaBook::dayNotice(day.toString(u"ddMM"_s));
+        const QString notice = m_book.dayNotice(day.toString(u"ddMM"_s));
         if (!notice.isEmpty())
             Messages::info(this, notice);
     });
@@ -428,7 +428,7 @@ void AGENDA::showToday()
 
 void AGENDA::showAll()
 {
-    guarded(this, [this] { Grid1->pagedModel()->setQuery(AgendaBook::allQuery()); });
+    guarded(this, [this] { Grid1->pagedModel()->setQuery(m_book.allQuery()); });
 }
 
 void AGENDA::pickCalendarDate()
@@ -499,7 +499,7 @@ void AGENDA::save()
     const AgendaEntry entry = onScreen();
     // A failed save keeps the window as it is, so nothing typed is lost.
     const bool saved = guarded(this, [&] {
-        const AgendaSaveResult result = AgendaBook::save(entry, m_loaded);
+        const AgendaSaveResult result = m_book.save(entry, m_loaded);
         CODIGO->setText(result.code);
         if (result.storedAnew)
             Messages::info(this,
@@ -529,7 +529,7 @@ void AGENDA::remove()
     // Only the row that was loaded goes: never whatever holds its code now.
     if (m_loaded) {
         guarded(this, [this] {
-            if (!AgendaBook::remove(m_loaded->id))
+            if (!m_book.remove(m_loaded->id))
                 Messages::info(this,
                     u"Este agendamento já não existe: foi apagado em outra estação."_s);
         });
@@ -547,26 +547,26 @@ void AGENDA::loadIfFound(const std::optional<AgendaEntry> &entry)
 
 void AGENDA::goFirst()
 {
-    guarded(this, [this] { loadIfFound(AgendaBook::first()); });
+    guarded(this, [this] { loadIfFound(m_book.first()); });
 }
 
 void AGENDA::goLast()
 {
-    guarded(this, [this] { loadIfFound(AgendaBook::last()); });
+    guarded(this, [this] { loadIfFound(m_book.last()); });
 }
 
 void AGENDA::goPrevious()
 {
     if (CODIGO->text().isEmpty())
         return;
-    guarded(this, [this] { loadIfFound(AgendaBook::previous(CODIGO->text())); });
+    guarded(this, [this] { loadIfFound(m_book.previous(CODIGO->text())); });
 }
 
 void AGENDA::goNext()
 {
     if (CODIGO->text().isEmpty())
         return;
-    guarded(this, [this] { loadIfFound(AgendaBook::next(CODIGO->text())); });
+    guarded(this, [this] { loadIfFound(m_book.next(CODIGO->text())); });
 }
 
 void AGENDA::pickDayRow(int row)
@@ -575,7 +575,7 @@ void AGENDA::pickDayRow(int row)
     const QString code = Grid1->pagedModel()->text(row, kCodeColumn);
     if (code.isEmpty())
         return;
-    guarded(this, [&] { loadIfFound(AgendaBook::byCode(code)); });
+    guarded(this, [&] { loadIfFound(m_book.byCode(code)); });
     a4->setFocus();
 }
 

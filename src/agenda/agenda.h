@@ -99,6 +99,7 @@ private:
 
     // The appointment as it was loaded, for a save of only what changed and a delete
     // of the row loaded; empty on a new appointment.
+    AgendaBook m_book; // the window's connection to the appointments
     std::optional<AgendaEntry> m_loaded;
     PromptListEditor *m_positions;
     PromptListEditor *m_groups;

@@ -132,7 +132,7 @@ void AGENDA3::emptyList()
     // A query without rows rather than none, so that the list keeps its header. A file
     // that cannot be read is said by the searches; entering a field says nothing.
     try {
-        Grid1->pagedModel()->setQuery(AgendaBook::emptySearchQuery());
+        Grid1->pagedModel()->setQuery(m_book.emptySearchQuery());
     } catch (const DbError &) {
         Grid1->pagedModel()->clear();
     }
@@ -159,7 +159,7 @@ void AGENDA3::search(const QString &group)
     const QDate first = boxDay(A1).isValid() ? boxDay(A1) : QDate::currentDate();
     const QDate last = boxDay(A2).isValid() ? boxDay(A2) : QDate::currentDate();
     guarded(this, [&] {
-        Grid1->pagedModel()->setQuery(AgendaBook::searchQuery(first, last, group));
+        Grid1->pagedModel()->setQuery(m_book.searchQuery(first, last, group));
         nr->setText(QString::number(Grid1->pagedModel()->totalRows()));
         m_first = first;
         m_last = last;
@@ -188,7 +188,7 @@ QVector<QVector<QVariant>> AGENDA3::reportRows() const
     const QString df = m_last.toString(u"dd/MM/yyyy"_s);
     // The group line names the filter that made the list, not what the box shows now.
     const QString grupo = m_group.isEmpty() ? QString() : u"GRUPO:  "_s + m_group;
-    const QStringList texts = AgendaBook::searchRows(m_first, m_last, m_group);
+    const QStringList texts = m_book.searchRows(m_first, m_last, m_group);
     rows.reserve(texts.size());
     for (const QString &text : texts)
         rows.append({ u"1"_s, di, df, grupo, text });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "agendabook.h"
+
 #include <QDate>
 #include <QDialog>
 #include <QVariant>
@@ -51,6 +53,7 @@ private:
 
     // What the list shows: the period and group of the search that filled it, so that
     // the print names the filter actually applied.
+    AgendaBook m_book; // the window's connection to the appointments
     QDate m_first;
     QDate m_last;
     QString m_group;

@@ -36,15 +36,6 @@ AgendaEntry entryOf(const RecordSet &rs, int row)
     return e;
 }
 
-std::optional<AgendaEntry> one(const QString &sqlAfterFrom, const Params &params = {})
-{
-    Database db(kFile);
-    const RecordSet rs = db.query(u"SELECT %1 FROM AGENDA %2"_s.arg(kColumns, sqlAfterFrom), params);
-    if (rs.isEmpty())
-        return std::nullopt;
-    return entryOf(rs, 0);
-}
-
 // An empty field is written as an empty text, never as a missing value (a null
 // QString would bind as NULL).
 QString stored(const QString &text)
@@ -97,80 +88,93 @@ const QString kSearchText = u"'=> ' || %1 || ' - ' || A2 || ' - ' || A5"_s.arg(k
 
 } // namespace
 
-namespace AgendaBook {
+AgendaBook::AgendaBook() = default;
+AgendaBook::~AgendaBook() = default;
 
-int count()
+Database &AgendaBook::db() const
 {
-    Database db(kFile);
-    return db.scalar(u"SELECT n FROM AGENDA_TOTAL LIMIT 1"_s).toInt();
+    // Opened at the first use, so a file that is missing now and restored later is
+    // found by the next call.
+    if (!m_db)
+        m_db = std::make_unique<Database>(kFile);
+    return *m_db;
 }
 
-PagedQuery dayQuery(const QDate &day)
+std::optional<AgendaEntry> AgendaBook::one(const QString &sqlAfterFrom, const Params &params) const
+{
+    const RecordSet rs = db().query(u"SELECT %1 FROM AGENDA %2"_s.arg(kColumns, sqlAfterFrom), params);
+    if (rs.isEmpty())
+        return std::nullopt;
+    return entryOf(rs, 0);
+}
+
+int AgendaBook::count() const
+{
+    return db().scalar(u"SELECT n FROM AGENDA_TOTAL LIMIT 1"_s).toInt();
+}
+
+PagedQuery AgendaBook::dayQuery(const QDate &day)
 {
     return { kFile, QString(), { u"A2"_s, u"A4"_s, u"A5"_s, u"CODIGO"_s }, u"AGENDA WHERE A1 = :d"_s,
         { { u":d"_s, iso(day) } }, { { u"A2"_s }, { u"ID"_s } } };
 }
 
-PagedQuery allQuery()
+PagedQuery AgendaBook::allQuery()
 {
     return { kFile, QString(), { u"A2"_s, u"A4"_s, u"A5"_s, u"CODIGO"_s }, u"AGENDA"_s, {},
         { { u"A2"_s }, { u"ID"_s } } };
 }
 
-QStringList dayList(const QDate &day)
+QStringList AgendaBook::dayList(const QDate &day) const
 {
-    Database db(kFile);
-    return texts(db.query(
+    return texts(db().query(
         u"SELECT '=> ' || A2 || ' - ' || A5 FROM AGENDA WHERE A1 = :d ORDER BY A2, ID"_s,
         { { u":d"_s, iso(day) } }));
 }
 
-QStringList rangeList(const QDate &first, const QDate &last)
+QStringList AgendaBook::rangeList(const QDate &first, const QDate &last) const
 {
-    Database db(kFile);
-    return texts(db.query(u"SELECT '=> ' || %1 || ' - ' || A5 FROM AGENDA "
+    return texts(db().query(u"SELECT '=> ' || %1 || ' - ' || A5 FROM AGENDA "
                           u"WHERE A1 BETWEEN :d1 AND :d2 ORDER BY A1, A2, ID"_s.arg(kDayFirst),
         { { u":d1"_s, iso(first) }, { u":d2"_s, iso(last) } }));
 }
 
-PagedQuery searchQuery(const QDate &first, const QDate &last, const QString &group)
+PagedQuery AgendaBook::searchQuery(const QDate &first, const QDate &last, const QString &group)
 {
     return { kFile, QString(), { kSearchText }, searchWhere(group),
         searchParams(first, last, group), { { u"A2"_s }, { u"ID"_s } } };
 }
 
-PagedQuery emptySearchQuery()
+PagedQuery AgendaBook::emptySearchQuery()
 {
     return { kFile, QString(), { kSearchText }, u"AGENDA WHERE 0"_s, {}, { { u"A2"_s }, { u"ID"_s } } };
 }
 
-QStringList searchRows(const QDate &first, const QDate &last, const QString &group)
+QStringList AgendaBook::searchRows(const QDate &first, const QDate &last, const QString &group) const
 {
-    Database db(kFile);
-    return texts(db.query(u"SELECT %1 FROM %2 ORDER BY A2, ID"_s.arg(kSearchText, searchWhere(group)),
+    return texts(db().query(u"SELECT %1 FROM %2 ORDER BY A2, ID"_s.arg(kSearchText, searchWhere(group)),
         searchParams(first, last, group)));
 }
 
-std::optional<AgendaEntry> byCode(const QString &code)
+std::optional<AgendaEntry> AgendaBook::byCode(const QString &code) const
 {
     return one(u"WHERE CODIGO = :c"_s, { { u":c"_s, code } });
 }
 
-std::optional<AgendaEntry> first()
+std::optional<AgendaEntry> AgendaBook::first() const
 {
     return one(u"ORDER BY %1 LIMIT 1"_s.arg(kNumber));
 }
 
-std::optional<AgendaEntry> last()
+std::optional<AgendaEntry> AgendaBook::last() const
 {
     return one(u"ORDER BY %1 DESC LIMIT 1"_s.arg(kNumber));
 }
 
-std::optional<AgendaEntry> next(const QString &code)
+std::optional<AgendaEntry> AgendaBook::next(const QString &code) const
 {
     // The code itself and the one after it, in one seek on the numeric index.
-    Database db(kFile);
-    const RecordSet rs = db.query(u"SELECT %1 FROM AGENDA WHERE %2 >= :n ORDER BY %2 LIMIT 2"_s.arg(
+    const RecordSet rs = db().query(u"SELECT %1 FROM AGENDA WHERE %2 >= :n ORDER BY %2 LIMIT 2"_s.arg(
                                       kColumns, kNumber),
         { { u":n"_s, code.toLongLong() } });
     if (rs.isEmpty() || rs.text(0, u"CODIGO"_s) != code)
@@ -180,10 +184,9 @@ std::optional<AgendaEntry> next(const QString &code)
     return entryOf(rs, 1);
 }
 
-std::optional<AgendaEntry> previous(const QString &code)
+std::optional<AgendaEntry> AgendaBook::previous(const QString &code) const
 {
-    Database db(kFile);
-    const RecordSet rs = db.query(
+    const RecordSet rs = db().query(
         u"SELECT %1 FROM AGENDA WHERE %2 <= :n ORDER BY %2 DESC LIMIT 2"_s.arg(kColumns, kNumber),
         { { u":n"_s, code.toLongLong() } });
     if (rs.recordCount() < 2 || rs.text(0, u"CODIGO"_s) != code)
@@ -191,9 +194,9 @@ std::optional<AgendaEntry> previous(const QString &code)
     return entryOf(rs, 1);
 }
 
-AgendaSaveResult save(const AgendaEntry &now, const std::optional<AgendaEntry> &loaded)
+AgendaSaveResult AgendaBook::save(const AgendaEntry &now, const std::optional<AgendaEntry> &loaded) const
 {
-    Database db(kFile);
+    Database &db = this->db();
     Transaction tx(db);
     AgendaSaveResult result;
     if (loaded && loaded->id > 0
@@ -207,18 +210,15 @@ AgendaSaveResult save(const AgendaEntry &now, const std::optional<AgendaEntry> &
     return result;
 }
 
-bool remove(qint64 id)
+bool AgendaBook::remove(qint64 id) const
 {
-    Database db(kFile);
-    return db.exec(u"DELETE FROM AGENDA WHERE ID = :id"_s, { { u":id"_s, id } }) > 0;
+    return db().exec(u"DELETE FROM AGENDA WHERE ID = :id"_s, { { u":id"_s, id } }) > 0;
 }
 
-QString dayNotice(const QString &ddmm)
+QString AgendaBook::dayNotice(const QString &ddmm)
 {
     Database db(u"AGE4.mdb"_s);
     return db.scalar(u"SELECT a2 FROM AGE WHERE A1 = :k ORDER BY rowid LIMIT 1"_s, { { u":k"_s, ddmm } });
 }
-
-} // namespace AgendaBook
 
 } // namespace velonix

@@ -40,7 +40,7 @@ QString saveNew(const QDate &day, const QString &time, const QString &event,
     e.A4 = u"ABERTA"_s;
     e.A5 = event;
     e.OB = ob;
-    return AgendaBook::save(e, std::nullopt).code;
+    return AgendaBook().save(e, std::nullopt).code;
 }
 
 QStringList gridRows(const FlexGrid *grid)
@@ -262,7 +262,7 @@ void tst_Agenda::savesNewAppointments()
     w.ob->setPlainText(u"sala 2"_s);
     QTest::mouseClick(w.Command19, Qt::LeftButton);
     QCOMPARE(messages().shown(), QStringList { kSaved });
-    const std::optional<AgendaEntry> stored = AgendaBook::byCode(u"0000002"_s);
+    const std::optional<AgendaEntry> stored = AgendaBook().byCode(u"0000002"_s);
     QVERIFY(stored);
     QCOMPARE(stored->A1, today());
     QCOMPARE(stored->A2, u"09:30"_s);
@@ -284,7 +284,7 @@ void tst_Agenda::savesNewAppointments()
     setBoxDay(w.A1, today().addDays(10));
     QTest::mouseClick(w.Command19, Qt::LeftButton);
     QCOMPARE(messages().shown(), QStringList { kSaved });
-    QCOMPARE(AgendaBook::byCode(u"0000003"_s)->A1, today().addDays(10));
+    QCOMPARE(AgendaBook().byCode(u"0000003"_s)->A1, today().addDays(10));
     QCOMPARE(dayRows(w.Grid1).size(), 2);
     QCOMPARE(boxDay(w.A1), today());
     QCOMPARE(w.nr->text(), u"3"_s);
@@ -318,7 +318,7 @@ void tst_Agenda::saveNeedsEventAndPosition()
         QCOMPARE(messages().shown(), QStringList { message }); // no question before a delete
         QCOMPARE(QApplication::focusWidget()->objectName(), focus);
     }
-    QCOMPARE(AgendaBook::count(), 0);
+    QCOMPARE(AgendaBook().count(), 0);
 }
 
 void tst_Agenda::menuSaveWithImpossibleDateStoresToday()
@@ -331,7 +331,7 @@ void tst_Agenda::menuSaveWithImpossibleDateStoresToday()
     QVERIFY(m_window->A1->hasFocus());
     menuItem(u"dsf"_s)->trigger(); // "Grava  ", the box keeping the focus
     QCOMPARE(menuItem(u"dsf"_s)->text(), u"Grava  "_s);
-    QCOMPARE(AgendaBook::byCode(u"0000001"_s)->A1, today());
+    QCOMPARE(AgendaBook().byCode(u"0000001"_s)->A1, today());
 }
 
 void tst_Agenda::browsing()
@@ -368,10 +368,10 @@ void tst_Agenda::browsing()
 
     // Saving at once changes nothing stored.
     QTest::mouseClick(w.Command19, Qt::LeftButton);
-    const AgendaEntry e = *AgendaBook::byCode(u"0000002"_s);
+    const AgendaEntry e = *AgendaBook().byCode(u"0000002"_s);
     QCOMPARE(e.OB, u"segunda nota"_s);
     QCOMPARE(e.A1, QDate(2027, 1, 6));
-    QCOMPARE(AgendaBook::count(), 3);
+    QCOMPARE(AgendaBook().count(), 3);
 }
 
 void tst_Agenda::savingLoadedKeepsOtherDesksChange()
@@ -380,17 +380,17 @@ void tst_Agenda::savingLoadedKeepsOtherDesksChange()
     open();
     QTest::mouseClick(m_window->Command20, Qt::LeftButton);
     // Another desk changes the event meanwhile.
-    AgendaEntry other = *AgendaBook::byCode(u"0000001"_s);
+    AgendaEntry other = *AgendaBook().byCode(u"0000001"_s);
     const AgendaEntry loadedThere = other;
     other.A5 = u"Visita"_s;
-    AgendaBook::save(other, loadedThere);
+    AgendaBook().save(other, loadedThere);
 
     m_window->ob->setPlainText(u"levar contrato"_s);
     QTest::mouseClick(m_window->Command19, Qt::LeftButton);
-    const AgendaEntry now = *AgendaBook::byCode(u"0000001"_s);
+    const AgendaEntry now = *AgendaBook().byCode(u"0000001"_s);
     QCOMPARE(now.A5, u"Visita"_s);
     QCOMPARE(now.OB, u"levar contrato"_s);
-    QCOMPARE(AgendaBook::count(), 1);
+    QCOMPARE(AgendaBook().count(), 1);
 }
 
 void tst_Agenda::dayGridDoubleClick()
@@ -426,14 +426,14 @@ void tst_Agenda::deleting()
     messages().answer(false);
     QTest::mouseClick(w.Command17, Qt::LeftButton);
     QCOMPARE(messages().shown(), QStringList { u"Deseja realmente apagar este agendamento?"_s });
-    QCOMPARE(AgendaBook::count(), 2);
+    QCOMPARE(AgendaBook().count(), 2);
     QCOMPARE(w.CODIGO->text(), u"0000002"_s);
 
     messages().clear();
     messages().answer(true);
     menuItem(u"sdfdsfsd"_s)->trigger(); // "Apaga "
     QCOMPARE(messages().shown(), QStringList { u"Deseja realmente apagar este agendamento?"_s });
-    QVERIFY(!AgendaBook::byCode(u"0000002"_s));
+    QVERIFY(!AgendaBook().byCode(u"0000002"_s));
     QCOMPARE(w.nr->text(), u"1"_s);
     QCOMPARE(dayRows(w.Grid1), QStringList { u"09:00 fica"_s });
     QCOMPARE(w.CODIGO->text(), QString());
@@ -443,17 +443,17 @@ void tst_Agenda::deleting()
     messages().answer(true);
     fill(u"fica"_s, u"09:00"_s);
     QTest::mouseClick(w.Command17, Qt::LeftButton);
-    QCOMPARE(AgendaBook::count(), 1);
+    QCOMPARE(AgendaBook().count(), 1);
     QCOMPARE(w.A5->currentText(), QString());
 
     // Deleted at another desk meanwhile, its code taken again: nothing else goes.
     QTest::mouseClick(w.Command20, Qt::LeftButton);
-    AgendaBook::remove(AgendaBook::byCode(u"0000001"_s)->id);
+    AgendaBook().remove(AgendaBook().byCode(u"0000001"_s)->id);
     saveNew(today(), u"11:00"_s, u"outra mesa"_s);
     messages().clear();
     messages().answer(true);
     QTest::mouseClick(w.Command17, Qt::LeftButton);
-    QCOMPARE(AgendaBook::byCode(u"0000001"_s)->A5, u"outra mesa"_s);
+    QCOMPARE(AgendaBook().byCode(u"0000001"_s)->A5, u"outra mesa"_s);
     QCOMPARE(messages().shown().size(), 2);
     QVERIFY(messages().last().contains(u"apagado em outra estação"_s));
 }
@@ -561,7 +561,7 @@ void tst_Agenda::unreadableListFile()
     fill(u"Reunião"_s, u"09:00"_s);
     QTest::mouseClick(m_window->Command19, Qt::LeftButton);
     QCOMPARE(messages().shown(), QStringList { kSaved });
-    QCOMPARE(AgendaBook::count(), 1);
+    QCOMPARE(AgendaBook().count(), 1);
 }
 
 void tst_Agenda::unreadableAgendaFile()

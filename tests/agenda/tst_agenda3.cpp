@@ -31,7 +31,7 @@ void saveNew(const QDate &day, const QString &time, const QString &event, const 
     e.A3 = group;
     e.A4 = u"ABERTA"_s;
     e.A5 = event;
-    AgendaBook::save(e, std::nullopt);
+    AgendaBook().save(e, std::nullopt);
 }
 
 QString pdfText(const QString &path)

@@ -25,7 +25,7 @@ AgendaEntry entry(const QDate &day, const QString &time, const QString &event,
 
 QString saveNew(const AgendaEntry &e)
 {
-    return AgendaBook::save(e, std::nullopt).code;
+    return AgendaBook().save(e, std::nullopt).code;
 }
 
 // A row written as an older version or another tool would, with a code of our choosing.
@@ -128,10 +128,10 @@ void tst_AgendaBook::browsing()
     QFETCH(QString, previous);
     for (const QString &c : { u"10000000"_s, u"0000002"_s, u"9999999"_s })
         writeCoded(c);
-    QCOMPARE(code(AgendaBook::first()), u"0000002"_s);
-    QCOMPARE(code(AgendaBook::last()), u"10000000"_s);
-    QCOMPARE(code(AgendaBook::next(from)), next);
-    QCOMPARE(code(AgendaBook::previous(from)), previous);
+    QCOMPARE(code(AgendaBook().first()), u"0000002"_s);
+    QCOMPARE(code(AgendaBook().last()), u"10000000"_s);
+    QCOMPARE(code(AgendaBook().next(from)), next);
+    QCOMPARE(code(AgendaBook().previous(from)), previous);
 }
 
 void tst_AgendaBook::storedAsTyped()
@@ -139,7 +139,7 @@ void tst_AgendaBook::storedAsTyped()
     AgendaEntry e = entry(QDate(2024, 2, 29), u"00:30"_s, u"Reunião d'Ávila"_s, u"comercial"_s);
     e.OB = u"primeira linha\nsegunda"_s;
     const QString c = saveNew(e);
-    const std::optional<AgendaEntry> back = AgendaBook::byCode(c);
+    const std::optional<AgendaEntry> back = AgendaBook().byCode(c);
     QVERIFY(back);
     QCOMPARE(back->A1, QDate(2024, 2, 29));
     QCOMPARE(back->A2, e.A2);
@@ -158,18 +158,18 @@ void tst_AgendaBook::dayListsInTimeOrder()
     saveNew(entry(day, u"00:30"_s, u"A"_s));
     saveNew(entry(day, u"09:30"_s, u"C"_s));
     saveNew(entry(day.addDays(1), u"08:00"_s, u"outro dia"_s));
-    QCOMPARE(AgendaBook::dayList(day),
+    QCOMPARE(AgendaBook().dayList(day),
         (QStringList { u"=> 00:30 - A"_s, u"=> 09:30 - C"_s, u"=> 10:00 - B"_s }));
 
     PagedModel model;
-    model.setQuery(AgendaBook::dayQuery(day));
+    model.setQuery(AgendaBook().dayQuery(day));
     QCOMPARE(model.totalRows(), 3);
     QCOMPARE(model.text(0, 0), u"00:30"_s);
     QCOMPARE(model.text(0, 1), u"ABERTA"_s);
     QCOMPARE(model.text(0, 2), u"A"_s);
     QCOMPARE(model.text(2, 3), u"0000001"_s);
 
-    model.setQuery(AgendaBook::allQuery());
+    model.setQuery(AgendaBook().allQuery());
     QCOMPARE(model.totalRows(), 4);
     QCOMPARE(model.text(0, 0), u"00:30"_s);
     QCOMPARE(model.text(1, 0), u"08:00"_s); // other days mixed in, by time of day alone
@@ -185,12 +185,12 @@ void tst_AgendaBook::rangeAcrossMonthAndYearEnd()
     saveNew(entry(QDate(2026, 12, 29), u"08:00"_s, u"primeiro dia"_s));
     saveNew(entry(QDate(2027, 1, 1), u"09:00"_s, u"ano novo"_s));
     saveNew(entry(QDate(2027, 1, 26), u"09:00"_s, u"depois"_s));
-    QCOMPARE(AgendaBook::rangeList(base.addDays(3), base.addDays(30)),
+    QCOMPARE(AgendaBook().rangeList(base.addDays(3), base.addDays(30)),
         (QStringList { u"=> 29/12/2026 - primeiro dia"_s, u"=> 29/12/2026 - primeiro dia, depois"_s,
             u"=> 01/01/2027 - ano novo"_s, u"=> 25/01/2027 - último dia"_s }));
     // Leap day and the month end.
     saveNew(entry(QDate(2024, 2, 29), u"09:00"_s, u"bissexto"_s));
-    QCOMPARE(AgendaBook::dayList(QDate(2024, 2, 28).addDays(1)), QStringList { u"=> 09:00 - bissexto"_s });
+    QCOMPARE(AgendaBook().dayList(QDate(2024, 2, 28).addDays(1)), QStringList { u"=> 09:00 - bissexto"_s });
 }
 
 void tst_AgendaBook::searchAcrossYearEnd()
@@ -202,29 +202,29 @@ void tst_AgendaBook::searchAcrossYearEnd()
 
     const QDate first(2026, 12, 30);
     const QDate last(2027, 1, 2);
-    QCOMPARE(AgendaBook::searchRows(first, last),
+    QCOMPARE(AgendaBook().searchRows(first, last),
         (QStringList { u"=> 02/01/2027 - 09:30 - volta"_s, u"=> 31/12/2026 - 10:00 - réveillon"_s,
             u"=> 01/01/2027 - 11:00 - feriado"_s }));
     // The group as typed, letter case included; no group never matches a group.
-    QCOMPARE(AgendaBook::searchRows(first, last, u"REUNIAO"_s),
+    QCOMPARE(AgendaBook().searchRows(first, last, u"REUNIAO"_s),
         QStringList { u"=> 31/12/2026 - 10:00 - réveillon"_s });
-    QCOMPARE(AgendaBook::searchRows(first, last, u"Reuniao"_s), QStringList());
+    QCOMPARE(AgendaBook().searchRows(first, last, u"Reuniao"_s), QStringList());
 
     PagedModel model;
-    model.setQuery(AgendaBook::searchQuery(first, last, u"reuniao"_s));
+    model.setQuery(AgendaBook().searchQuery(first, last, u"reuniao"_s));
     QCOMPARE(model.totalRows(), 1);
     QCOMPARE(model.text(0, 0), u"=> 02/01/2027 - 09:30 - volta"_s);
 }
 
 void tst_AgendaBook::countFollowsEveryWrite()
 {
-    QCOMPARE(AgendaBook::count(), 0);
+    QCOMPARE(AgendaBook().count(), 0);
     saveNew(entry(QDate(2026, 12, 21), u"09:00"_s, u"a"_s));
     const QString c = saveNew(entry(QDate(2026, 12, 21), u"10:00"_s, u"b"_s));
     writeCoded(u"0000100"_s); // another tool's row counts too
-    QCOMPARE(AgendaBook::count(), 3);
-    QVERIFY(AgendaBook::remove(AgendaBook::byCode(c)->id));
-    QCOMPARE(AgendaBook::count(), 2);
+    QCOMPARE(AgendaBook().count(), 3);
+    QVERIFY(AgendaBook().remove(AgendaBook().byCode(c)->id));
+    QCOMPARE(AgendaBook().count(), 2);
 }
 
 void tst_AgendaBook::dayNoticeFirstOfTheDay()
@@ -233,9 +233,9 @@ void tst_AgendaBook::dayNoticeFirstOfTheDay()
         Database db(u"AGE4.mdb"_s);
         db.exec(u"INSERT INTO AGE (A1, a2) VALUES ('0503', 'primeiro'), ('0503', 'segundo')"_s);
     }
-    QCOMPARE(AgendaBook::dayNotice(u"0503"_s), u"primeiro"_s);
-    QCOMPARE(AgendaBook::dayNotice(u"2512"_s), u"Feriado: Natal."_s);
-    QCOMPARE(AgendaBook::dayNotice(u"0603"_s), QString());
+    QCOMPARE(AgendaBook().dayNotice(u"0503"_s), u"primeiro"_s);
+    QCOMPARE(AgendaBook().dayNotice(u"2512"_s), u"Feriado: Natal."_s);
+    QCOMPARE(AgendaBook().dayNotice(u"0603"_s), QString());
 }
 
 void tst_AgendaBook::twoDesksSavingNewAtOnce()
@@ -252,28 +252,28 @@ void tst_AgendaBook::twoDesksSavingNewAtOnce()
     const QStringList stored = codes();
     QCOMPARE(stored.size(), 2 * perDesk);
     QCOMPARE(QSet<QString>(stored.begin(), stored.end()).size(), 2 * perDesk);
-    QCOMPARE(AgendaBook::count(), 2 * perDesk);
+    QCOMPARE(AgendaBook().count(), 2 * perDesk);
 }
 
 void tst_AgendaBook::otherDesksFieldSurvives()
 {
     const QString c = saveNew(entry(QDate(2026, 12, 21), u"09:00"_s, u"Reunião"_s));
-    const AgendaEntry loadedA = *AgendaBook::byCode(c);
-    const AgendaEntry loadedB = *AgendaBook::byCode(c);
+    const AgendaEntry loadedA = *AgendaBook().byCode(c);
+    const AgendaEntry loadedB = *AgendaBook().byCode(c);
 
     AgendaEntry b = loadedB;
     b.A5 = u"Visita"_s;
     b.A2 = u"11:00"_s;
-    AgendaBook::save(b, loadedB);
+    AgendaBook().save(b, loadedB);
 
     AgendaEntry a = loadedA;
     a.OB = u"levar contrato"_s;
     a.A2 = u"10:00"_s; // both changed the time: the later save stands
-    const AgendaSaveResult r = AgendaBook::save(a, loadedA);
+    const AgendaSaveResult r = AgendaBook().save(a, loadedA);
     QCOMPARE(r.code, c);
     QVERIFY(!r.storedAnew);
 
-    const AgendaEntry now = *AgendaBook::byCode(c);
+    const AgendaEntry now = *AgendaBook().byCode(c);
     QCOMPARE(now.A5, u"Visita"_s);
     QCOMPARE(now.OB, u"levar contrato"_s);
     QCOMPARE(now.A2, u"10:00"_s);
@@ -284,31 +284,31 @@ void tst_AgendaBook::savedAfterDeletedElsewhere()
 {
     saveNew(entry(QDate(2026, 12, 21), u"08:00"_s, u"fica"_s));
     const QString c = saveNew(entry(QDate(2026, 12, 21), u"09:00"_s, u"Reunião"_s));
-    const AgendaEntry loaded = *AgendaBook::byCode(c);
-    QVERIFY(AgendaBook::remove(loaded.id)); // the other desk
+    const AgendaEntry loaded = *AgendaBook().byCode(c);
+    QVERIFY(AgendaBook().remove(loaded.id)); // the other desk
     const QString reused = saveNew(entry(QDate(2026, 12, 22), u"07:00"_s, u"outra mesa"_s));
     QCOMPARE(reused, c); // the highest code is given again
 
     AgendaEntry edited = loaded;
     edited.OB = u"alterado"_s;
-    const AgendaSaveResult r = AgendaBook::save(edited, loaded);
+    const AgendaSaveResult r = AgendaBook().save(edited, loaded);
     QVERIFY(r.storedAnew);
     QCOMPARE(r.code, u"0000003"_s);
     // The other desk's appointment under the reused code is untouched.
-    QCOMPARE(AgendaBook::byCode(c)->A5, u"outra mesa"_s);
-    QCOMPARE(AgendaBook::byCode(r.code)->OB, u"alterado"_s);
-    QCOMPARE(AgendaBook::byCode(r.code)->A5, u"Reunião"_s);
+    QCOMPARE(AgendaBook().byCode(c)->A5, u"outra mesa"_s);
+    QCOMPARE(AgendaBook().byCode(r.code)->OB, u"alterado"_s);
+    QCOMPARE(AgendaBook().byCode(r.code)->A5, u"Reunião"_s);
 }
 
 void tst_AgendaBook::deleteAfterCodeReused()
 {
     const QString c = saveNew(entry(QDate(2026, 12, 21), u"09:00"_s, u"Reunião"_s));
-    const AgendaEntry loaded = *AgendaBook::byCode(c);
-    QVERIFY(AgendaBook::remove(loaded.id));
+    const AgendaEntry loaded = *AgendaBook().byCode(c);
+    QVERIFY(AgendaBook().remove(loaded.id));
     QCOMPARE(saveNew(entry(QDate(2026, 12, 22), u"07:00"_s, u"outra mesa"_s)), c);
-    QVERIFY(!AgendaBook::remove(loaded.id));
+    QVERIFY(!AgendaBook().remove(loaded.id));
     QCOMPARE(codes(), QStringList { c });
-    QCOMPARE(AgendaBook::byCode(c)->A5, u"outra mesa"_s);
+    QCOMPARE(AgendaBook().byCode(c)->A5, u"outra mesa"_s);
 }
 
 QTEST_MAIN(tst_AgendaBook)
