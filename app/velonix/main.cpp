@@ -11,6 +11,7 @@
 // ledgers
 
 // dispatch and billing
+#include "recibo.h"
 
 // agenda
 #include "agenda.h"
@@ -41,6 +42,7 @@ velonix::ModuleTable moduleTable()
     // ledgers
 
     // dispatch and billing
+    t[Module::Recibo] = { createRecibo, true };
 
     // agenda
     t[Module::Agenda] = { createAgenda, false };
