@@ -3,6 +3,7 @@
 #include "agenda3.h"
 #include "agendadates.h"
 #include "cale.h"
+#include "deletepicked.h"
 #include "fieldbehaviour.h"
 #include "flexgrid.h"
 #include "guard.h"
@@ -503,7 +504,7 @@ void AGENDA::save()
         CODIGO->setText(result.code);
         if (result.storedAnew)
             Messages::info(this,
-                u"Este agendamento tinha sido apagado em outra estação; foi gravado de novo com o código %1."_s
+                u"Este agendamento havia sido excluído em outro computador; foi gravado de novo com o código %1."_s
                     .arg(result.code));
         Messages::info(this, kSaved);
     });
@@ -530,8 +531,7 @@ void AGENDA::remove()
     if (m_loaded) {
         guarded(this, [this] {
             if (!m_book.remove(m_loaded->id))
-                Messages::info(this,
-                    u"Este agendamento já não existe: foi apagado em outra estação."_s);
+                Messages::info(this, alreadyDeletedText);
         });
     }
     setBoxDay(A1, QDate::currentDate());

@@ -3,6 +3,7 @@
 #include "agendadates.h"
 #include "cale.h"
 #include "database.h"
+#include "deletepicked.h"
 #include "flexgrid.h"
 #include "maskedbox.h"
 #include "pagedquery.h"
@@ -101,6 +102,7 @@ private slots:
     void menuSaveWithImpossibleDateStoresToday();
     void browsing();
     void savingLoadedKeepsOtherDesksChange();
+    void savingLoadedDeletedElsewhere();
     void dayGridDoubleClick();
     void deleting();
     void dayListButtons();
@@ -393,6 +395,24 @@ void tst_Agenda::savingLoadedKeepsOtherDesksChange()
     QCOMPARE(AgendaBook().count(), 1);
 }
 
+void tst_Agenda::savingLoadedDeletedElsewhere()
+{
+    saveNew(QDate(2027, 1, 5), u"09:00"_s, u"Reunião"_s);
+    open();
+    QTest::mouseClick(m_window->Command20, Qt::LeftButton);
+    AgendaBook().remove(AgendaBook().byCode(u"0000001"_s)->id); // another desk
+    saveNew(QDate(2027, 2, 1), u"08:00"_s, u"outra mesa"_s); // takes 0000001 again
+    m_window->ob->setPlainText(u"alterado"_s);
+    QTest::mouseClick(m_window->Command19, Qt::LeftButton);
+    QCOMPARE(messages().shown(),
+        (QStringList { u"Este agendamento havia sido excluído em outro computador; foi gravado de novo com o código 0000002."_s,
+            kSaved }));
+    QCOMPARE(AgendaBook().byCode(u"0000001"_s)->A5, u"outra mesa"_s);
+    const AgendaEntry again = *AgendaBook().byCode(u"0000002"_s);
+    QCOMPARE(again.A5, u"Reunião"_s);
+    QCOMPARE(again.OB, u"alterado"_s);
+}
+
 void tst_Agenda::dayGridDoubleClick()
 {
     open();
@@ -455,7 +475,7 @@ void tst_Agenda::deleting()
     QTest::mouseClick(w.Command17, Qt::LeftButton);
     QCOMPARE(AgendaBook().byCode(u"0000001"_s)->A5, u"outra mesa"_s);
     QCOMPARE(messages().shown().size(), 2);
-    QVERIFY(messages().last().contains(u"apagado em outra estação"_s));
+    QCOMPARE(messages().last(), alreadyDeletedText);
 }
 
 void tst_Agenda::dayListButtons()
