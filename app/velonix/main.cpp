@@ -19,6 +19,7 @@
 #include "orderpassword.h"
 
 // agenda
+#include "agenda.h"
 
 #include "translations.h"
 #include "veri.h"
@@ -54,6 +55,7 @@ velonix::ModuleTable moduleTable()
     t[Module::Atendimento] = { createAtendimento, true };
 
     // agenda
+    t[Module::Agenda] = { createAgenda, false };
 
     return t;
 }
