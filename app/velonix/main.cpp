@@ -51,9 +51,7 @@ velonix::ModuleTable moduleTable()
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(u"velonix"_s);
-    QApplication::setApplicationDisplayName(u"Velonix"_s);
-    velonix::installPortuguese(app);
+    velonix::setUpApplication(app, u"velonix"_s);
     std::unique_ptr<velonix::LOGIN> login;
     if (!velonix::guarded(nullptr, [&login] {
             velonix::setUpProgramFolder();

@@ -6,10 +6,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -183,6 +186,29 @@ void moveFocus(QWidget *window, bool forward)
             return;
         }
     }
+}
+
+// Whether the clipboard (or, on X11, the selection a middle click pastes) has text.
+// An empty clipboard is the usual state on a desktop just logged in to; some Qt
+// versions crash when a multi-line box is handed its empty contents, and a one-line
+// box would still replace its selection with nothing.
+bool clipboardHasText(QClipboard::Mode mode)
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData(mode);
+    return data && !data->formats().isEmpty() && !data->text().isEmpty();
+}
+
+// A text box, or the viewport a multi-line box receives its mouse events on.
+bool isEditorSurface(QWidget *w)
+{
+    if (qobject_cast<QLineEdit *>(w) || isMultiLine(w))
+        return true;
+    QWidget *parent = w ? w->parentWidget() : nullptr;
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(parent))
+        return plain->viewport() == w;
+    if (auto *rich = qobject_cast<QTextEdit *>(parent))
+        return rich->viewport() == w;
+    return false;
 }
 
 // Money fields: an edit the keys did not make (a paste, a drop, an undo) has to
@@ -598,11 +624,24 @@ bool FieldBehaviour::eventFilter(QObject *watched, QEvent *event)
         restoreFocusMove(target);
         break;
     }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        // A middle click pastes the selection.
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()
+            && isEditorSurface(qobject_cast<QWidget *>(watched))
+            && !clipboardHasText(QClipboard::Selection))
+            return true;
+        break;
+    }
     case QEvent::KeyPress: {
         auto *keyEvent = static_cast<QKeyEvent *>(event);
         auto *widget = qobject_cast<QWidget *>(watched);
         if (!widget || widget != QApplication::focusWidget())
             break;
+        if (keyEvent->matches(QKeySequence::Paste) && !clipboardHasText(QClipboard::Clipboard))
+            return true;
         const bool plainKey = !(keyEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
         if (plainKey && (keyEvent->key() == Qt::Key_Tab || keyEvent->key() == Qt::Key_Backtab)) {
             const bool back = keyEvent->key() == Qt::Key_Backtab

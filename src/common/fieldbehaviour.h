@@ -55,7 +55,10 @@ void StripeGridRows(FlexGrid *grid, const QColor &colour);
 // it later) selects its whole text and turns light yellow on entry, turns white on
 // leaving and then runs its exit rule; Enter moves on as Tab does (multi-line boxes
 // take Enter as a line break). Tab and Enter also reach fields on tab pages that are
-// not in front. Enter on a focused button presses it.
+// not in front. Enter on a focused button presses it. A paste with no text to paste
+// (Ctrl+V, Shift+Insert, a middle click on an empty selection) does nothing in any
+// box of the window: some Qt versions crash when a multi-line box is handed an empty
+// clipboard, the normal state right after logging in to a desktop.
 class FieldBehaviour : public QObject
 {
     Q_OBJECT

@@ -16,9 +16,7 @@ protected:
     bool show(QWidget *parent, Kind kind, const QString &text) override
     {
         QMessageBox box(parent);
-        box.setWindowTitle(QApplication::applicationDisplayName().isEmpty()
-                               ? u"Velonix"_s
-                               : QApplication::applicationDisplayName());
+        box.setWindowTitle(u"Velonix"_s);
         box.setText(text);
         switch (kind) {
         case Kind::Info:
