@@ -541,7 +541,8 @@ void RegisterForm::addCommand(QPushButton *button, QAction *item, void (Register
 // works on is what leaving the field would have left, whichever way it was started.
 void RegisterForm::runCommand(const std::function<void()> &operation)
 {
-    FieldBehaviour::commitFocusedField(this);
+    if (!FieldBehaviour::commitFocusedField(this))
+        return;
     guarded(this, operation);
 }
 
