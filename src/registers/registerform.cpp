@@ -41,8 +41,8 @@ namespace {
     const QString savedText = u"Operação realizada com sucesso."_s;
     const QString searchFirstText = u"Primeiro faça a busca do cliente."_s;
     const QString noReportText = u"Desabilitado nesta versão."_s;
-    const QString fullText = u"Não há mais códigos livres neste cadastro (o último é 99999): "
-                             "o registro não foi gravado."_s;
+    const QString fullText = u"O maior código deste cadastro, 99999, já está em uso, e os novos "
+                             "códigos seguem o maior: o registro não foi gravado."_s;
     const QString renumberedText
         = u"O código %1 foi usado em outro computador enquanto este "
           "registro era digitado.\nO registro foi gravado com o código %2."_s;
@@ -404,6 +404,9 @@ QWidget *RegisterForm::buildPage(int page)
         auto *line = new QHBoxLayout;
         for (const QString &column : { u"C32"_s, u"C33"_s, u"C1"_s, u"C2"_s }) {
             if (const FieldSpec *fs = m_d.field(column)) {
+                // The person-type pair stands under one caption.
+                if (column == u"C32"_s)
+                    line->addWidget(new QLabel(u"TIPO"_s, w));
                 const auto [label, body] = fieldCell(*fs);
                 if (label)
                     line->addWidget(label);
