@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -246,8 +247,16 @@ void previewReport(QWidget *parent, const ReportDocument &doc, QPrinter &printer
                          const ReportDocument *shown = pages.forPage(target->pageLayout());
                          if (const QString error = pages.takeNewError(); !error.isEmpty())
                              Messages::error(&dialog, error);
-                         if (!shown)
+                         if (!shown) {
+                             // The preview would go on showing the pages it last had,
+                             // now on a page they do not fit: it gets one blank page. A
+                             // real printer gets nothing at all.
+                             if (target->paintEngine()
+                                 && target->paintEngine()->type() == QPaintEngine::Picture) {
+                                 QPainter blank(target);
+                             }
                              return;
+                         }
                          // The report keeps its own margins, whatever the set-up says.
                          target->setFullPage(true);
                          // Copies are the printer's business here (its copy count).

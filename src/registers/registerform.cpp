@@ -17,7 +17,9 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDate>
+#include <QFontMetrics>
 #include <QGridLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -490,10 +492,21 @@ QWidget *RegisterForm::buildSearchPage()
         captions << c.caption;
     }
     Data1->bind(DBGrid1, fields, captions, u"CODIGO"_s);
-    // Names want room; the other columns keep the grid's width.
-    for (const QString &wide : { u"C5"_s, u"C6"_s }) {
-        if (const qsizetype column = fields.indexOf(wide); column >= 0)
-            DBGrid1->horizontalHeader()->resizeSection(int(column), wide == u"C5"_s ? 320 : 220);
+    // Codes, telephones and the status are as wide as their widest text (a mobile
+    // number included); the names share what is left of the grid's width.
+    const QHash<QString, QString> widest { { u"CODIGO"_s, u"0000000"_s },
+        { u"C8"_s, u"(00)00000-0000"_s }, { u"C1"_s, u"INATIVO"_s } };
+    QHeaderView *header = DBGrid1->horizontalHeader();
+    const QFontMetrics cells(DBGrid1->font());
+    const QFontMetrics titles(header->font());
+    for (qsizetype c = 0; c < fields.size(); ++c) {
+        if (fields.at(c) == u"C5"_s || fields.at(c) == u"C6"_s) {
+            header->setSectionResizeMode(int(c), QHeaderView::Stretch);
+            continue;
+        }
+        const int text = std::max(cells.horizontalAdvance(widest.value(fields.at(c))),
+            titles.horizontalAdvance(captions.at(c)));
+        header->resizeSection(int(c), text + 3 * cells.averageCharWidth());
     }
 
     connect(DBGrid1, &DataGrid::rowActivated, this,
