@@ -311,7 +311,7 @@ bool ReportControl::print()
             writeReportPdf(doc, path, m_copies);
             restoreHourglass();
             m_lastPdf = path;
-            Messages::info(m_window, u"Relatório gravado em %1."_s.arg(path));
+            Messages::info(m_window, u"Relatório gravado em\n%1."_s.arg(path));
             break;
         }
         case ReportDestination::Printer:

@@ -151,7 +151,7 @@ void tst_ReportControl::courierListToPdf()
     const QStringList files = pdfsIn(pdfFolder());
     QCOMPARE(files.size(), 1);
     const QString pdf = QDir(pdfFolder()).filePath(files.first());
-    QCOMPARE(m_messages->shown(), QStringList { u"Relatório gravado em %1."_s.arg(pdf) });
+    QCOMPARE(m_messages->shown(), QStringList { u"Relatório gravado em\n%1."_s.arg(pdf) });
 
     ReportControl report;
     report.setDataFile(u"M1.mdb"_s);

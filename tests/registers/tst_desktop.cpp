@@ -15,6 +15,7 @@
 
 #include <QClipboard>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -75,7 +76,7 @@ private slots:
 
     void captions_data();
     void captions();
-    void messageBoxKeepsItsTitle();
+    void messageBoxTitleAndPath();
     void pasteWithNothingToPaste_data();
     void pasteWithNothingToPaste();
     void pasteIntoClientNotes();
@@ -141,24 +142,32 @@ void tst_Desktop::captions()
     QCOMPARE(xvfbtest::windowName(w.get()), caption);
 }
 
-void tst_Desktop::messageBoxKeepsItsTitle()
+void tst_Desktop::messageBoxTitleAndPath()
 {
     VELONIX_REQUIRE_XVFB();
     QDialog window;
     window.setWindowTitle(u"Cadastro de Clientes"_s);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // A path wider than the box would be by itself stays on one line.
+    const QString path = u"/home/maria.aparecida/.local/share/velonix/relatorios/rela1-20261226-170930.pdf"_s;
     QString title;
-    QTimer::singleShot(0, &window, [&title] {
+    int labelWidth = 0, pathWidth = 1;
+    QTimer::singleShot(0, &window, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box)
             return;
-        if (QTest::qWaitForWindowExposed(box))
+        if (QTest::qWaitForWindowExposed(box)) {
             title = xvfbtest::windowName(box);
+            const auto *label = box->findChild<QLabel *>(u"qt_msgbox_label"_s);
+            labelWidth = label->contentsRect().width();
+            pathWidth = QFontMetrics(label->font()).horizontalAdvance(path + u'.');
+        }
         box->accept();
     });
-    Messages::info(&window, u"Operação realizada com sucesso."_s);
+    Messages::info(&window, u"Relatório gravado em\n%1."_s.arg(path));
     QCOMPARE(title, u"Velonix"_s);
+    QVERIFY2(labelWidth >= pathWidth, qPrintable(u"%1 < %2"_s.arg(labelWidth).arg(pathWidth)));
 }
 
 void tst_Desktop::pasteWithNothingToPaste_data()
