@@ -297,21 +297,25 @@ bool holdsAmountOrNothing(QWidget *field)
     return text.trimmed().isEmpty() || Money::parse(text).has_value();
 }
 
-// Back into a field, its tab pages brought forward first, once the events that
-// moved the focus away are over.
+// Back into a field, its tab pages brought forward first.
+void focusField(QWidget *field)
+{
+    for (QWidget *a = field; a && !a->isWindow(); a = a->parentWidget()) {
+        if (QTabWidget *tabs = tabWidgetOfPage(a))
+            tabs->setCurrentWidget(a);
+    }
+    if (!field->window()->isActiveWindow())
+        field->window()->activateWindow();
+    field->setFocus(Qt::OtherFocusReason);
+}
+
+// The same once the events that are moving the focus away are over.
 void returnFocusTo(QWidget *field)
 {
     QPointer<QWidget> target(field);
     QTimer::singleShot(0, field, [target] {
-        if (!target)
-            return;
-        for (QWidget *a = target; a && !a->isWindow(); a = a->parentWidget()) {
-            if (QTabWidget *tabs = tabWidgetOfPage(a))
-                tabs->setCurrentWidget(a);
-        }
-        if (!target->window()->isActiveWindow())
-            target->window()->activateWindow();
-        target->setFocus(Qt::OtherFocusReason);
+        if (target)
+            focusField(target);
     });
 }
 
@@ -539,7 +543,7 @@ bool FieldBehaviour::commitFocusedField(QWidget *window)
     if (behaviour && behaviour->m_refused && behaviour->m_refused != field) {
         // Refused as it was left, on the way to this command: the message is out.
         if (!holdsAmountOrNothing(behaviour->m_refused)) {
-            returnFocusTo(behaviour->m_refused);
+            focusField(behaviour->m_refused);
             return false;
         }
         behaviour->m_refused = nullptr;

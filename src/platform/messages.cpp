@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -36,13 +38,21 @@ void keepWordsWhole(QMessageBox &box)
     label->setMinimumWidth(std::min(widest, limit));
 }
 
+// The program's title on every box that names no title of its own. Not the
+// application's display name: none is set, so that the desktop appends nothing to
+// the windows' captions.
+QString programTitle()
+{
+    return u"Velonix"_s;
+}
+
 class BoxMessages : public Messages
 {
 protected:
-    bool show(QWidget *parent, Kind kind, const QString &text) override
+    bool show(QWidget *parent, Kind kind, const QString &text, const QString &title) override
     {
         QMessageBox box(parent);
-        box.setWindowTitle(u"Velonix"_s);
+        box.setWindowTitle(title.isEmpty() ? programTitle() : title);
         box.setText(text);
         keepWordsWhole(box);
         switch (kind) {
@@ -61,6 +71,16 @@ protected:
             break;
         }
         return box.exec() == QMessageBox::Yes;
+    }
+
+    QString ask(QWidget *parent, const QString &prompt, const QString &title,
+        const QString &defaultText) override
+    {
+        bool ok = false;
+        const QString reply = QInputDialog::getText(
+            parent, title.isEmpty() ? programTitle() : title, prompt, QLineEdit::Normal,
+            defaultText, &ok);
+        return ok ? reply : QString();
     }
 };
 
@@ -81,7 +101,7 @@ void Messages::install(Messages *impl)
 
 void Messages::info(QWidget *parent, const QString &text)
 {
-    current()->show(parent, Kind::Info, text);
+    current()->show(parent, Kind::Info, text, QString());
 }
 
 QString Messages::requiredText(const QString &label)
@@ -91,17 +111,28 @@ QString Messages::requiredText(const QString &label)
 
 void Messages::required(QWidget *parent, const QString &label)
 {
-    current()->show(parent, Kind::Info, requiredText(label));
+    current()->show(parent, Kind::Info, requiredText(label), QString());
 }
 
 bool Messages::question(QWidget *parent, const QString &text)
 {
-    return current()->show(parent, Kind::Question, text);
+    return current()->show(parent, Kind::Question, text, QString());
+}
+
+bool Messages::question(QWidget *parent, const QString &text, const QString &title)
+{
+    return current()->show(parent, Kind::Question, text, title);
+}
+
+QString Messages::input(
+    QWidget *parent, const QString &prompt, const QString &title, const QString &defaultText)
+{
+    return current()->ask(parent, prompt, title, defaultText);
 }
 
 void Messages::error(QWidget *parent, const QString &text)
 {
-    current()->show(parent, Kind::Error, text);
+    current()->show(parent, Kind::Error, text, QString());
 }
 
 ScriptedMessages::ScriptedMessages()
@@ -114,14 +145,22 @@ ScriptedMessages::~ScriptedMessages()
     Messages::install(nullptr);
 }
 
-bool ScriptedMessages::show(QWidget *, Kind kind, const QString &text)
+bool ScriptedMessages::show(QWidget *, Kind kind, const QString &text, const QString &title)
 {
     m_shown << text;
+    m_titles << title;
     if (kind != Kind::Question)
         return false;
     if (m_answers.isEmpty())
         return false;
     return m_answers.takeFirst();
+}
+
+QString ScriptedMessages::ask(
+    QWidget *, const QString &prompt, const QString &title, const QString &defaultText)
+{
+    m_asked << Asked { prompt, title, defaultText };
+    return m_replies.isEmpty() ? QString() : m_replies.takeFirst();
 }
 
 } // namespace velonix
