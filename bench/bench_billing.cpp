@@ -2,6 +2,7 @@
 // receivables over seven years, 100,000 receipts. Each case runs the program's own code
 // and, beside it, the same statements on raw SQLite (the sqlite3 C API on the same file,
 // statements prepared once), and prints the ratio.
+#include "benchraw.h"
 #include "billing.h"
 #include "cobra.h"
 #include "database.h"
@@ -42,7 +43,8 @@ const QDate kFirstDay(2020, 1, 1);
 const QDate kMonthFirst(2023, 6, 1);
 const QDate kMonthLast(2023, 6, 30);
 
-// The same file, opened by the sqlite3 C API with nothing of ours.
+// The same file, opened by the sqlite3 C API with nothing of ours; each statement is
+// prepared once and bound by position.
 class Raw
 {
 public:
@@ -183,7 +185,7 @@ void BM_OpenRecibo(benchmark::State &state)
 BENCHMARK(BM_OpenRecibo)->Unit(benchmark::kMillisecond);
 
 // What the window's opening reads: the next number, the employees, the head office.
-void BM_OpenRecibo_raw(benchmark::State &state)
+void BM_OpenRecibo_Raw(benchmark::State &state)
 {
     Raw reci(u"RECI.Mdb"_s), a8(u"A8.MDB"_s), a1(u"A1.Mdb"_s);
     for (auto _ : state) {
@@ -194,7 +196,7 @@ void BM_OpenRecibo_raw(benchmark::State &state)
         a1.run("SELECT * FROM A1 ORDER BY rowid LIMIT 1");
     }
 }
-BENCHMARK(BM_OpenRecibo_raw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenRecibo_Raw)->Unit(benchmark::kMillisecond);
 
 void BM_ReciboNew(benchmark::State &state)
 {
@@ -204,14 +206,14 @@ void BM_ReciboNew(benchmark::State &state)
 }
 BENCHMARK(BM_ReciboNew)->Unit(benchmark::kMillisecond);
 
-void BM_ReciboNew_raw(benchmark::State &state)
+void BM_ReciboNew_Raw(benchmark::State &state)
 {
     Raw reci(u"RECI.Mdb"_s);
     for (auto _ : state)
         reci.run("SELECT CODIGO FROM RECI WHERE CODIGO <> '' AND CODIGO NOT GLOB '*[^0-9]*' "
                  "ORDER BY CAST(CODIGO AS INTEGER) DESC LIMIT 1");
 }
-BENCHMARK(BM_ReciboNew_raw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReciboNew_Raw)->Unit(benchmark::kMillisecond);
 
 void BM_ReceiptSave(benchmark::State &state)
 {
@@ -227,7 +229,7 @@ void BM_ReceiptSave(benchmark::State &state)
 }
 BENCHMARK(BM_ReceiptSave)->Unit(benchmark::kMillisecond);
 
-void BM_ReceiptSave_raw(benchmark::State &state)
+void BM_ReceiptSave_Raw(benchmark::State &state)
 {
     Raw reci(u"RECI.Mdb"_s);
     int n = 800000;
@@ -241,7 +243,7 @@ void BM_ReceiptSave_raw(benchmark::State &state)
         reci.exec("COMMIT");
     }
 }
-BENCHMARK(BM_ReceiptSave_raw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReceiptSave_Raw)->Unit(benchmark::kMillisecond);
 
 // "Mostrar": the list of every receipt, highest number first, its first screen drawn.
 void BM_ReceiptListFirstScreen(benchmark::State &state)
@@ -254,7 +256,7 @@ void BM_ReceiptListFirstScreen(benchmark::State &state)
 }
 BENCHMARK(BM_ReceiptListFirstScreen)->Unit(benchmark::kMillisecond);
 
-void BM_ReceiptListFirstScreen_raw(benchmark::State &state)
+void BM_ReceiptListFirstScreen_Raw(benchmark::State &state)
 {
     Raw reci(u"RECI.Mdb"_s);
     for (auto _ : state) {
@@ -263,7 +265,7 @@ void BM_ReceiptListFirstScreen_raw(benchmark::State &state)
                  "ID DESC LIMIT 200");
     }
 }
-BENCHMARK(BM_ReceiptListFirstScreen_raw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReceiptListFirstScreen_Raw)->Unit(benchmark::kMillisecond);
 
 void BM_OpenCobra(benchmark::State &state)
 {
@@ -277,14 +279,14 @@ void BM_OpenCobra(benchmark::State &state)
 }
 BENCHMARK(BM_OpenCobra)->Unit(benchmark::kMillisecond);
 
-void BM_OpenCobra_raw(benchmark::State &state)
+void BM_OpenCobra_Raw(benchmark::State &state)
 {
     Raw a16(u"a16.Mdb"_s);
     for (auto _ : state)
         a16.run("SELECT count(*) FROM a1 WHERE c1 BETWEEN '2000-01-02' AND '2000-01-01' AND "
                 "c2 = 'A receber' AND V12 IS NOT NULL");
 }
-BENCHMARK(BM_OpenCobra_raw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenCobra_Raw)->Unit(benchmark::kMillisecond);
 
 // One month of every client's open receivables (count, first screen, total) and of the
 // orders (count, first screen).
@@ -303,7 +305,7 @@ void BM_PeriodList(benchmark::State &state)
 }
 BENCHMARK(BM_PeriodList)->Unit(benchmark::kMillisecond);
 
-void BM_PeriodList_raw(benchmark::State &state)
+void BM_PeriodList_Raw(benchmark::State &state)
 {
     Raw a16(u"a16.Mdb"_s), atende(u"atende.Mdb"_s);
     const QByteArray first = kMonthFirst.toString(Qt::ISODate).toUtf8();
@@ -328,7 +330,7 @@ void BM_PeriodList_raw(benchmark::State &state)
                    { first, last });
     }
 }
-BENCHMARK(BM_PeriodList_raw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeriodList_Raw)->Unit(benchmark::kMillisecond);
 
 // One letter typed in the client box: the names that begin so, from 1,000,000 clients.
 void BM_ClientKeystroke(benchmark::State &state)
@@ -347,7 +349,7 @@ void BM_ClientKeystroke(benchmark::State &state)
 }
 BENCHMARK(BM_ClientKeystroke)->Unit(benchmark::kMillisecond);
 
-void BM_ClientKeystroke_raw(benchmark::State &state)
+void BM_ClientKeystroke_Raw(benchmark::State &state)
 {
     Raw b1(u"B1.Mdb"_s);
     const QByteArray low = u"maria cliente 123"_s.toUtf8();
@@ -356,7 +358,7 @@ void BM_ClientKeystroke_raw(benchmark::State &state)
         b1.run("SELECT C5 FROM B1 WHERE K5 >= ? AND K5 < ? ORDER BY K5, CODIGO LIMIT 40",
                { low, high });
 }
-BENCHMARK(BM_ClientKeystroke_raw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientKeystroke_Raw)->Unit(benchmark::kMillisecond);
 
 QVector<SettleRow> openRows(int count)
 {
@@ -377,7 +379,7 @@ void BM_SettleOne(benchmark::State &state)
 }
 BENCHMARK(BM_SettleOne)->Unit(benchmark::kMillisecond)->Iterations(200);
 
-void BM_SettleOne_raw(benchmark::State &state)
+void BM_SettleOne_Raw(benchmark::State &state)
 {
     const QVector<SettleRow> rows = openRows(4000);
     Raw a16(u"a16.Mdb"_s);
@@ -397,7 +399,7 @@ void BM_SettleOne_raw(benchmark::State &state)
         a16.exec("COMMIT");
     }
 }
-BENCHMARK(BM_SettleOne_raw)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_SettleOne_Raw)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 void BM_Settle100Marked(benchmark::State &state)
 {
@@ -459,7 +461,9 @@ int main(int argc, char **argv)
     });
     YesMessages messages;
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
     benchmark::Shutdown();
 
     rusage usage {};
