@@ -24,6 +24,7 @@ const QVector<DataFileInfo> &dataFiles()
         // agenda
 
         // help viewer
+        { u"ajuda.mdb"_s, u":/data/ajuda.sql"_s, DbPassword::None },
 
     };
     return files;
