@@ -4,6 +4,7 @@
 #include "guard.h"
 #include "helpentries.h"
 #include "helpentryeditor.h"
+#include "pasteguard.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -113,6 +114,7 @@ Ajuda::Ajuda(QWidget *parent)
     text.setBold(true);
     Text1->setFont(text);
     setTextColour(Text1, QPalette::Text, vbColor(DarkGrey));
+    guardEmptyPaste(Text1);
 
     // Client area 575 x 642 pixels: the banner with the instruction, the topic and
     // the magnifier on it, then the text.
@@ -123,11 +125,11 @@ Ajuda::Ajuda(QWidget *parent)
     banner->addWidget(A1, 1, 0);
     banner->addWidget(Command1, 1, 1);
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 6, 6);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(Image6);
     auto *textRow = new QHBoxLayout;
-    textRow->setContentsMargins(8, 0, 0, 0);
+    textRow->setContentsMargins(8, 0, 6, 6);
     textRow->addWidget(Text1);
     layout->addLayout(textRow, 1);
     setFixedSize(575, 642);
