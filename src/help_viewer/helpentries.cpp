@@ -1,6 +1,11 @@
 #include "helpentries.h"
 
 #include "database.h"
+#include "textorder.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -39,12 +44,23 @@ void addTitleIfMissing(const Database &db, const QString &table, const QString &
 QStringList HelpEntries::titles(HelpTable table)
 {
     Database db(FileName);
-    const RecordSet rows = db.query(
-        u"SELECT a1 FROM %1 ORDER BY a1 COLLATE VX, rowid"_s.arg(tableName(table)));
+    const RecordSet rows
+        = db.query(u"SELECT a1 FROM %1 ORDER BY rowid"_s.arg(tableName(table)));
+    // Sorted here with each title's collation key made once: under the query's
+    // collation every comparison would fold and collate both texts again, which
+    // takes most of the viewer's start at a few thousand titles.
+    std::vector<std::pair<TextKey, QString>> keyed;
+    keyed.reserve(size_t(rows.recordCount()));
+    for (int row = 0; row < rows.recordCount(); ++row) {
+        const QString title = rows.text(row, u"a1"_s);
+        keyed.emplace_back(TextKey(title), title);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+        [](const auto &a, const auto &b) { return a.first.compare(b.first) < 0; });
     QStringList out;
-    out.reserve(rows.recordCount());
-    for (int row = 0; row < rows.recordCount(); ++row)
-        out << rows.text(row, u"a1"_s);
+    out.reserve(qsizetype(keyed.size()));
+    for (const auto &entry : keyed)
+        out << entry.second;
     return out;
 }
 
