@@ -11,6 +11,7 @@
 // ledgers
 
 // dispatch and billing
+#include "recibo.h"
 
 // agenda
 
@@ -40,6 +41,7 @@ velonix::ModuleTable moduleTable()
     // ledgers
 
     // dispatch and billing
+    t[Module::Recibo] = { createRecibo, true };
 
     // agenda
 

@@ -20,6 +20,7 @@ const QVector<DataFileInfo> &dataFiles()
         // ledgers
 
         // dispatch and billing
+        { u"RECI.Mdb"_s, u":/data/reci.sql"_s, DbPassword::None },
 
         // agenda
 

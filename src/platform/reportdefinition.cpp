@@ -7,6 +7,9 @@
 #include <QJsonObject>
 #include <QSet>
 
+#include <array>
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace velonix {
@@ -204,6 +207,86 @@ ReportColumn::Align alignment(const Reader &r, const QString &value, const QStri
     r.fail(u"\"align\" em %1 deve ser \"left\", \"center\" ou \"right\"."_s.arg(where));
 }
 
+// Four numbers of a line or a box: [x, y, width, height] or [x1, y1, x2, y2].
+std::array<double, 4> fourNumbers(const Reader &r, const QJsonValue &v, const QString &where)
+{
+    const QJsonArray a = v.toArray();
+    if (!v.isArray() || a.size() != 4)
+        r.fail(u"%1 deve ter quatro números (mm)."_s.arg(where));
+    std::array<double, 4> out {};
+    for (int i = 0; i < 4; ++i) {
+        if (!a.at(i).isDouble() || a.at(i).toDouble() < 0)
+            r.fail(u"%1 deve ter quatro números de zero para cima (mm)."_s.arg(where));
+        out[i] = a.at(i).toDouble();
+    }
+    return out;
+}
+
+void readRecord(Reader &r, const QJsonObject &record, ReportDefinition &def)
+{
+    r.onlyKeys(record, u"\"record\""_s, { u"fields"_s, u"items"_s });
+    const QJsonObject fields = r.object(record, u"fields"_s);
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        if (!it.value().isString() || it.value().toString().isEmpty())
+            r.fail(u"o formato do campo \"%1\" em \"record\".\"fields\" deve ser um texto."_s
+                       .arg(it.key()));
+        def.fieldFormats.push_back({ it.key(), it.value().toString() });
+    }
+    const QJsonArray items = r.array(record, u"items"_s, u"\"record\""_s);
+    if (items.isEmpty())
+        r.fail(u"\"record\" não tem \"items\"."_s);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QString where = u"o item %1 de \"record\""_s.arg(i + 1);
+        if (!items.at(i).isObject())
+            r.fail(u"%1 deve ser um objeto { ... }."_s.arg(where));
+        const QJsonObject o = items.at(i).toObject();
+        ReportRecordItem item;
+        if (o.contains(u"line"_s)) {
+            r.onlyKeys(o, where, { u"line"_s });
+            const auto n = fourNumbers(r, o.value(u"line"_s), where + u" (\"line\")"_s);
+            if (n[0] != n[2] && n[1] != n[3])
+                r.fail(u"%1: uma linha é horizontal ou vertical."_s.arg(where));
+            item.kind = ReportRecordItem::Kind::Line;
+            item.x = std::min(n[0], n[2]);
+            item.y = std::min(n[1], n[3]);
+            item.width = std::abs(n[2] - n[0]);
+            item.height = std::abs(n[3] - n[1]);
+        } else if (o.contains(u"box"_s)) {
+            r.onlyKeys(o, where, { u"box"_s });
+            const auto n = fourNumbers(r, o.value(u"box"_s), where + u" (\"box\")"_s);
+            item.kind = ReportRecordItem::Kind::Box;
+            item.x = n[0];
+            item.y = n[1];
+            item.width = n[2];
+            item.height = n[3];
+        } else {
+            r.onlyKeys(o, where,
+                       { u"text"_s, u"at"_s, u"width"_s, u"align"_s, u"bold"_s, u"size"_s,
+                         u"lines"_s });
+            item.text = r.text(r.string(o, u"text"_s, where, true), where, false, false);
+            const QJsonArray at = r.array(o, u"at"_s, where);
+            if (at.size() != 2 || !at.at(0).isDouble() || !at.at(1).isDouble()
+                || at.at(0).toDouble() < 0 || at.at(1).toDouble() < 0)
+                r.fail(u"\"at\" em %1 deve ter dois números de zero para cima: [x, y] (mm)."_s
+                           .arg(where));
+            item.x = at.at(0).toDouble();
+            item.y = at.at(1).toDouble();
+            item.width = r.number(o, u"width"_s, where, 0, true);
+            item.align = alignment(r, r.string(o, u"align"_s, where), where);
+            const QJsonValue bold = o.value(u"bold"_s);
+            if (!bold.isUndefined() && !bold.isBool())
+                r.fail(u"\"bold\" em %1 deve ser true ou false."_s.arg(where));
+            item.bold = bold.toBool(false);
+            item.pointSize = r.number(o, u"size"_s, where, 0);
+            const double lines = r.number(o, u"lines"_s, where, 1);
+            if (lines != std::floor(lines) || lines > 100)
+                r.fail(u"\"lines\" em %1 deve ser um número inteiro de 1 a 100."_s.arg(where));
+            item.lines = int(lines);
+        }
+        def.record << item;
+    }
+}
+
 } // namespace
 
 ReportDefinition ReportDefinition::load(const QString &path)
@@ -234,7 +317,7 @@ ReportDefinition ReportDefinition::parse(const QByteArray &text, const QString &
     const QJsonObject root = doc.object();
     r.onlyKeys(root, u"o relatório"_s,
                { u"title"_s, u"table"_s, u"page"_s, u"font"_s, u"parameters"_s, u"header"_s,
-                 u"columns"_s, u"sort"_s, u"group"_s, u"totals"_s, u"footer"_s });
+                 u"columns"_s, u"record"_s, u"sort"_s, u"group"_s, u"totals"_s, u"footer"_s });
 
     ReportDefinition def;
     def.fileName = fileName;
@@ -297,8 +380,16 @@ ReportDefinition ReportDefinition::parse(const QByteArray &text, const QString &
     }
 
     const QJsonArray columns = r.array(root, u"columns"_s, u"o relatório"_s);
-    if (columns.isEmpty())
-        r.fail(u"o relatório não tem \"columns\"."_s);
+    const QJsonObject record = r.object(root, u"record"_s);
+    if (columns.isEmpty() && record.isEmpty())
+        r.fail(u"o relatório não tem \"columns\" nem \"record\"."_s);
+    if (!columns.isEmpty() && !record.isEmpty())
+        r.fail(u"o relatório tem \"columns\" e \"record\": use um dos dois."_s);
+    if (!record.isEmpty()) {
+        if (root.contains(u"group"_s) || root.contains(u"totals"_s))
+            r.fail(u"um relatório com \"record\" não tem \"group\" nem \"totals\"."_s);
+        readRecord(r, record, def);
+    }
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const QString where = u"a coluna %1"_s.arg(i + 1);
         if (!columns.at(i).isObject())
@@ -373,6 +464,17 @@ ReportDefinition ReportDefinition::parse(const QByteArray &text, const QString &
     return def;
 }
 
+QString ReportDefinition::formatFor(const QString &field) const
+{
+    if (const ReportColumn *c = columnFor(field))
+        return c->format;
+    for (const auto &f : fieldFormats) {
+        if (f.first.compare(field, Qt::CaseInsensitive) == 0)
+            return f.second;
+    }
+    return u"text"_s;
+}
+
 const ReportColumn *ReportDefinition::columnFor(const QString &field) const
 {
     for (const ReportColumn &c : columns) {
@@ -409,6 +511,8 @@ QStringList ReportDefinition::fields() const
     };
     for (const ReportColumn &c : columns)
         add(c.field);
+    for (const ReportRecordItem &item : record)
+        addText(item.text);
     for (const ReportSortKey &k : sort)
         add(k.field);
     add(group.field);

@@ -156,6 +156,28 @@ std::optional<QString> RegisterRepository::codeByTaxNumber(const QString &digits
         u"SELECT CODIGO FROM B1 WHERE C3 = :d ORDER BY ID LIMIT 1"_s, { { u":d"_s, digits } }));
 }
 
+std::optional<QString> RegisterRepository::codeByName(const QString &name) const
+{
+    // A row another tool wrote has no key yet: its name itself decides.
+    return firstText(open().query(u"SELECT CODIGO FROM B1 WHERE K5 = :k "
+                                  "OR (K5 = '' AND C5 = :n COLLATE VX) ORDER BY ID LIMIT 1"_s,
+                                  { { u":k"_s, registerSearchKey(name) }, { u":n"_s, name } }));
+}
+
+QStringList RegisterRepository::namesStartingWith(const QString &prefix, int limit) const
+{
+    const QString low = unaccented(foldCase(prefix));
+    const RecordSet rs = open().query(
+        u"SELECT C5 FROM B1 WHERE K5 >= :low AND K5 < :high AND vx_prefix(C5, :p) "
+        "ORDER BY K5, CODIGO LIMIT :n"_s,
+        { { u":low"_s, low }, { u":high"_s, low + highestCharacter }, { u":p"_s, prefix },
+          { u":n"_s, limit } });
+    QStringList names;
+    for (int i = 0; i < rs.recordCount(); ++i)
+        names << rs.text(i, u"C5"_s);
+    return names;
+}
+
 QString RegisterRepository::gridColumns() const
 {
     QStringList columns;

@@ -58,6 +58,13 @@ public:
     // equals the number, ignoring letter case; the row whose C3 holds the digits.
     std::optional<QString> codeByPhone(const QString &column, const QString &number) const;
     std::optional<QString> codeByTaxNumber(const QString &digits) const;
+    // The first row (in the order stored) whose name C5 equals `name`, ignoring letter
+    // case, accented letters too.
+    std::optional<QString> codeByName(const QString &name) const;
+    // At most `limit` names (C5, in name order) that begin with `prefix`, ignoring
+    // letter case: what a list field offers while its user types, read through the
+    // name key's index so that no window reads a register whole.
+    QStringList namesStartingWith(const QString &prefix, int limit) const;
 
     // The search grid: every row in name order, or the rows whose column of the
     // search box matches the typed text followed by "*" (the old engine's patterns).
