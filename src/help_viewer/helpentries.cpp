@@ -20,16 +20,29 @@ QString tableName(HelpTable table)
     return table == HelpTable::Topics ? u"topico"_s : u"faq"_s;
 }
 
+// "column equals :t ignoring case" for a query. The length test comes first: folding
+// letter case keeps every character one character, so only texts of the typed length
+// can match, and the costly comparison runs on those alone (a look-up over thousands
+// of texts has no index to use). Lengths count characters, as SQLite's length() does.
+QString equalsTitle(const QString &column)
+{
+    return u"length(%1) = :n AND %1 = :t COLLATE VX"_s.arg(column);
+}
+
+Params titleParams(const QString &title)
+{
+    return { { u":n"_s, qsizetype(title.toUcs4().size()) }, { u":t"_s, title } };
+}
+
 // The row identity of the first row (in the order written) whose column equals the
 // text, or 0 when there is none. Delivered data may hold a missing value, which
 // counts as empty text, as the lists show it.
 qint64 firstRow(const Database &db, const QString &table, const QString &column,
     const QString &text)
 {
-    const QString id = db.scalar(
-        u"SELECT rowid FROM %1 WHERE coalesce(%2, '') = :t COLLATE VX ORDER BY rowid LIMIT 1"_s
-            .arg(table, column),
-        { { u":t"_s, text } });
+    const QString id = db.scalar(u"SELECT rowid FROM %1 WHERE %2 ORDER BY rowid LIMIT 1"_s.arg(
+                                     table, equalsTitle(u"coalesce(%1, '')"_s.arg(column))),
+        titleParams(text));
     return id.isEmpty() ? 0 : id.toLongLong();
 }
 
@@ -71,8 +84,8 @@ std::optional<QString> HelpEntries::text(const QString &title)
         return std::nullopt;
     Database db(FileName);
     const RecordSet rows = db.query(
-        u"SELECT a1 FROM conteudo WHERE ID = :t COLLATE VX ORDER BY rowid LIMIT 1"_s,
-        { { u":t"_s, title } });
+        u"SELECT a1 FROM conteudo WHERE %1 ORDER BY rowid LIMIT 1"_s.arg(equalsTitle(u"ID"_s)),
+        titleParams(title));
     if (rows.isEmpty())
         return std::nullopt;
     return rows.text(0, u"a1"_s);

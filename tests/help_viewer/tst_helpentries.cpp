@@ -53,6 +53,7 @@ void tst_HelpEntries::lookUp_data()
     QTest::newRow("missing text value") << u"Sem valor"_s << QString();
     QTest::newRow("empty") << QString() << u"-"_s;
     QTest::newRow("pattern characters") << u"Ordem%"_s << u"-"_s;
+    QTest::newRow("character beyond 16 bits") << u"NOTAS 𝄞"_s << u"com clave"_s;
 }
 
 void tst_HelpEntries::lookUp()
@@ -62,6 +63,7 @@ void tst_HelpEntries::lookUp()
     addTopic(u"Ordem de serviço"_s, u"texto da ordem"_s);
     addTopic(u"EMISSÃO DE RECIBO"_s, u"texto do recibo"_s);
     addTopic(u"Caixa d'água"_s, u"texto do caixa"_s);
+    addTopic(u"Notas 𝄞"_s, u"com clave"_s);
     addTitles(u"topico"_s, { u"Agenda"_s, u"Sem valor"_s });
     addTitles(u"faq"_s, { u"Como faço backup?"_s });
     addTexts({ { u"Como faço backup?"_s, u"texto do backup"_s } });
