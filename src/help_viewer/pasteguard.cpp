@@ -4,18 +4,21 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 
 namespace velonix {
 
 namespace {
 
-bool clipboardHasText()
+bool hasText(QClipboard::Mode mode)
 {
-    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData(mode);
     return data && data->hasText() && !data->text().isEmpty();
 }
 
+// Paste keys on the box, and the middle button on its viewport, which pastes the
+// desktop's selection on X11.
 class EmptyPasteGuard : public QObject
 {
 public:
@@ -24,9 +27,21 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::KeyPress
-            && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste) && !clipboardHasText())
-            return true;
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste)
+                && !hasText(QClipboard::Clipboard))
+                return true;
+            break;
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton
+                && QGuiApplication::clipboard()->supportsSelection()
+                && !hasText(QClipboard::Selection))
+                return true;
+            break;
+        default:
+            break;
+        }
         return QObject::eventFilter(watched, event);
     }
 };
@@ -35,7 +50,9 @@ protected:
 
 void guardEmptyPaste(QPlainTextEdit *box)
 {
-    box->installEventFilter(new EmptyPasteGuard(box));
+    auto *guard = new EmptyPasteGuard(box);
+    box->installEventFilter(guard);
+    box->viewport()->installEventFilter(guard);
 }
 
 } // namespace velonix
