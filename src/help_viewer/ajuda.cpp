@@ -57,6 +57,13 @@ QIcon magnifier()
     return QIcon(pixmap);
 }
 
+void showInFront(QWidget *window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 void setTextColour(QWidget *w, QPalette::ColorRole role, const QColor &colour)
 {
     QPalette p = w->palette();
@@ -184,21 +191,16 @@ void Ajuda::lookUp()
 
 void Ajuda::openCada()
 {
-    if (!m_cada) {
+    if (!m_cada)
         m_cada = createCada(this, [this] { openFaq(); });
-    }
-    m_cada->show();
-    m_cada->raise();
-    m_cada->activateWindow();
+    showInFront(m_cada);
 }
 
 void Ajuda::openFaq()
 {
     if (!m_faq)
         m_faq = createFaq(this);
-    m_faq->show();
-    m_faq->raise();
-    m_faq->activateWindow();
+    showInFront(m_faq);
 }
 
 bool Ajuda::eventFilter(QObject *watched, QEvent *event)
