@@ -1,5 +1,6 @@
 #include "registerrepository.h"
 
+#include "rowchanges.h"
 #include "textmatch.h"
 
 #include <algorithm>
@@ -34,10 +35,7 @@ namespace {
     }
 
     // Every column is NOT NULL: an empty field is stored as the empty text.
-    QVariant stored(const QString &text)
-    {
-        return text.isNull() ? QVariant(u""_s) : QVariant(text);
-    }
+    QString stored(const QString &text) { return text.isNull() ? u""_s : text; }
 
     std::optional<QString> firstText(const RecordSet &rs)
     {
@@ -106,9 +104,9 @@ std::optional<RegisterRecord> RegisterRepository::find(const QString &code) cons
     return record;
 }
 
-bool RegisterRepository::remove(const QString &code) const
+bool RegisterRepository::remove(qint64 rowId) const
 {
-    return open().exec(u"DELETE FROM B1 WHERE CODIGO = :c"_s, { { u":c"_s, code } }) > 0;
+    return open().exec(u"DELETE FROM B1 WHERE ID = :id"_s, { { u":id"_s, rowId } }) > 0;
 }
 
 std::optional<QString> RegisterRepository::firstCode() const
@@ -223,8 +221,24 @@ RecordSet RegisterRepository::run(const GridQuery &query) const
     return open().query(query.sql, query.params);
 }
 
-SaveOutcome RegisterRepository::save(
-    const RegisterRecord &record, const QString &code, qint64 ownRowId) const
+FieldValues RegisterRepository::storedColumns(const RegisterRecord &record) const
+{
+    RegisterRecord row = record;
+    for (const auto &[column, value] : m_d.fixedOnSave)
+        row.setValue(column, value);
+    FieldValues values;
+    for (const QString &column : m_d.savedColumns) {
+        if (m_d.keptWhenEmpty.contains(column) && row.value(column).isEmpty())
+            continue;
+        values.insert(column, stored(row.value(column)));
+    }
+    for (const QString &column : keyedColumns)
+        values.insert(keyColumn(column), registerSearchKey(row.value(column)));
+    return values;
+}
+
+SaveOutcome RegisterRepository::save(const RegisterRecord &record, const QString &code,
+    qint64 ownRowId, const std::optional<LoadedRecord<RegisterRecord>> &loaded) const
 {
     Database db = open();
     Transaction tx(db);
@@ -251,32 +265,24 @@ SaveOutcome RegisterRepository::save(
             out.result = SaveOutcome::Renumbered;
     }
 
-    RegisterRecord row = record;
-    for (const auto &[column, value] : m_d.fixedOnSave)
-        row.setValue(column, value);
-    QStringList columns;
-    Params params;
-    for (const QString &column : m_d.savedColumns) {
-        if (m_d.keptWhenEmpty.contains(column) && row.value(column).isEmpty())
-            continue;
-        columns << column;
-        params << std::pair { u":"_s + column, stored(row.value(column)) };
-    }
-    for (const QString &column : keyedColumns) {
-        columns << keyColumn(column);
-        params << std::pair { u":"_s + keyColumn(column),
-            stored(registerSearchKey(row.value(column))) };
-    }
-    params << std::pair { u":CODIGO"_s, QVariant(out.code) };
-
+    FieldValues now = storedColumns(record);
     if (out.rowId != 0) {
-        QStringList sets;
-        for (const QString &column : columns)
-            sets << column + u" = :"_s + column;
-        params << std::pair { u":ID"_s, QVariant(out.rowId) };
-        db.exec(u"UPDATE B1 SET %1 WHERE ID = :ID"_s.arg(sets.join(u", "_s)), params);
+        LoadedRow was;
+        if (loaded) {
+            was = { storedColumns(loaded->stored), storedColumns(loaded->shown) };
+            // Written at every save whatever they held: who saved last, and the
+            // columns a save resets.
+            was.shown.remove(u"EMPE"_s);
+            for (const auto &[column, value] : m_d.fixedOnSave)
+                was.shown.remove(column);
+        }
+        updateShownColumns(db, u"B1"_s, u"ID"_s, out.rowId, was, now);
     } else {
-        columns.prepend(u"CODIGO"_s);
+        now.insert(u"CODIGO"_s, out.code);
+        const QStringList columns = now.keys();
+        Params params;
+        for (const QString &column : columns)
+            params << std::pair { u":"_s + column, QVariant(now.value(column)) };
         db.exec(u"INSERT INTO B1 (%1) VALUES (:%2)"_s.arg(
                     columns.join(u", "_s), columns.join(u", :"_s)),
             params);
