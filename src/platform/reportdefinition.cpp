@@ -31,169 +31,185 @@ bool ReportText::uses(Piece::Kind kind) const
 
 namespace {
 
-// Reads one report file; every complaint names the file and the place in it.
-class Reader
-{
-public:
-    explicit Reader(QString fileName) : m_file(std::move(fileName)) { }
+    constexpr int kLargestFontSize = 300;
 
-    [[noreturn]] void fail(const QString &reason) const
+    // Reads one report file; every complaint names the file and the place in it.
+    class Reader
     {
-        throw ReportError(u"O relatório %1 não pode ser usado: %2"_s.arg(m_file, reason));
-    }
-
-    void onlyKeys(const QJsonObject &o, const QString &where, const QStringList &known) const
-    {
-        for (auto it = o.begin(); it != o.end(); ++it) {
-            if (!known.contains(it.key()))
-                fail(u"a chave \"%1\" em %2 não é conhecida."_s.arg(it.key(), where));
+    public:
+        explicit Reader(QString fileName)
+            : m_file(std::move(fileName))
+        {
         }
-    }
 
-    QString string(const QJsonObject &o, const QString &key, const QString &where,
-                   bool required = false) const
-    {
-        const QJsonValue v = o.value(key);
-        if (v.isUndefined()) {
-            if (required)
-                fail(u"falta \"%1\" em %2."_s.arg(key, where));
-            return QString();
+        [[noreturn]] void fail(const QString &reason) const
+        {
+            throw ReportError(u"O relatório %1 não pode ser usado: %2"_s.arg(m_file, reason));
         }
-        if (!v.isString())
-            fail(u"\"%1\" em %2 deve ser um texto entre aspas."_s.arg(key, where));
-        return v.toString();
-    }
 
-    double number(const QJsonObject &o, const QString &key, const QString &where, double fallback,
-                  bool required = false) const
-    {
-        const QJsonValue v = o.value(key);
-        if (v.isUndefined()) {
-            if (required)
-                fail(u"falta \"%1\" em %2."_s.arg(key, where));
-            return fallback;
+        void onlyKeys(const QJsonObject &o, const QString &where, const QStringList &known) const
+        {
+            for (auto it = o.begin(); it != o.end(); ++it) {
+                if (!known.contains(it.key()))
+                    fail(u"a chave \"%1\" em %2 não é conhecida."_s.arg(it.key(), where));
+            }
         }
-        if (!v.isDouble() || v.toDouble() <= 0)
-            fail(u"\"%1\" em %2 deve ser um número maior que zero."_s.arg(key, where));
-        return v.toDouble();
-    }
 
-    QJsonObject object(const QJsonObject &o, const QString &key) const
-    {
-        const QJsonValue v = o.value(key);
-        if (v.isUndefined())
-            return QJsonObject();
-        if (!v.isObject())
-            fail(u"\"%1\" deve ser um objeto { ... }."_s.arg(key));
-        return v.toObject();
-    }
-
-    QJsonArray array(const QJsonObject &o, const QString &key, const QString &where) const
-    {
-        const QJsonValue v = o.value(key);
-        if (v.isUndefined())
-            return QJsonArray();
-        if (!v.isArray())
-            fail(u"\"%1\" em %2 deve ser uma lista [ ... ]."_s.arg(key, where));
-        return v.toArray();
-    }
-
-    QStringList strings(const QJsonObject &o, const QString &key, const QString &where) const
-    {
-        QStringList out;
-        for (const QJsonValue &v : array(o, key, where)) {
-            if (!v.isString() || v.toString().isEmpty())
-                fail(u"\"%1\" em %2 deve ser uma lista de textos."_s.arg(key, where));
-            out << v.toString();
+        QString string(const QJsonObject &o, const QString &key, const QString &where,
+            bool required = false) const
+        {
+            const QJsonValue v = o.value(key);
+            if (v.isUndefined()) {
+                if (required)
+                    fail(u"falta \"%1\" em %2."_s.arg(key, where));
+                return QString();
+            }
+            if (!v.isString())
+                fail(u"\"%1\" em %2 deve ser um texto entre aspas."_s.arg(key, where));
+            return v.toString();
         }
-        return out;
-    }
 
-    // Splits a text into literal runs and placeholders. Which placeholders a band
-    // may use is checked here, so that "{count}" in a page header is an error of
-    // the file, not an empty space on paper.
-    ReportText text(const QString &source, const QString &where, bool allowCount,
-                    bool allowValue) const
-    {
-        using Kind = ReportText::Piece::Kind;
-        ReportText out;
-        QString literal;
-        auto flush = [&] {
-            if (!literal.isEmpty())
-                out.pieces.push_back({ Kind::Literal, literal });
-            literal.clear();
-        };
-        for (qsizetype i = 0; i < source.size(); ++i) {
-            const QChar c = source.at(i);
-            if (c == u'}') {
-                if (i + 1 < source.size() && source.at(i + 1) == u'}') {
-                    literal += u'}';
+        double number(const QJsonObject &o, const QString &key, const QString &where,
+            double fallback, bool required = false) const
+        {
+            const QJsonValue v = o.value(key);
+            if (v.isUndefined()) {
+                if (required)
+                    fail(u"falta \"%1\" em %2."_s.arg(key, where));
+                return fallback;
+            }
+            if (!v.isDouble() || v.toDouble() <= 0)
+                fail(u"\"%1\" em %2 deve ser um número maior que zero."_s.arg(key, where));
+            return v.toDouble();
+        }
+
+        // No page takes three rows of a font this large, and from about 1000 points the
+        // font engine's measures overflow: the text would count as fitting and print blank.
+        double fontSize(const QJsonObject &o, const QString &where, double fallback) const
+        {
+            const double size = number(o, u"size"_s, where, fallback);
+            if (size > kLargestFontSize)
+                fail(u"\"size\" em %1 deve ser de no máximo %2 pontos."_s.arg(where).arg(
+                    kLargestFontSize));
+            return size;
+        }
+
+        QJsonObject object(const QJsonObject &o, const QString &key) const
+        {
+            const QJsonValue v = o.value(key);
+            if (v.isUndefined())
+                return QJsonObject();
+            if (!v.isObject())
+                fail(u"\"%1\" deve ser um objeto { ... }."_s.arg(key));
+            return v.toObject();
+        }
+
+        QJsonArray array(const QJsonObject &o, const QString &key, const QString &where) const
+        {
+            const QJsonValue v = o.value(key);
+            if (v.isUndefined())
+                return QJsonArray();
+            if (!v.isArray())
+                fail(u"\"%1\" em %2 deve ser uma lista [ ... ]."_s.arg(key, where));
+            return v.toArray();
+        }
+
+        QStringList strings(const QJsonObject &o, const QString &key, const QString &where) const
+        {
+            QStringList out;
+            for (const QJsonValue &v : array(o, key, where)) {
+                if (!v.isString() || v.toString().isEmpty())
+                    fail(u"\"%1\" em %2 deve ser uma lista de textos."_s.arg(key, where));
+                out << v.toString();
+            }
+            return out;
+        }
+
+        // Splits a text into literal runs and placeholders. Which placeholders a band
+        // may use is checked here, so that "{count}" in a page header is an error of
+        // the file, not an empty space on paper.
+        ReportText text(
+            const QString &source, const QString &where, bool allowCount, bool allowValue) const
+        {
+            using Kind = ReportText::Piece::Kind;
+            ReportText out;
+            QString literal;
+            auto flush = [&] {
+                if (!literal.isEmpty())
+                    out.pieces.push_back({ Kind::Literal, literal });
+                literal.clear();
+            };
+            for (qsizetype i = 0; i < source.size(); ++i) {
+                const QChar c = source.at(i);
+                if (c == u'}') {
+                    if (i + 1 < source.size() && source.at(i + 1) == u'}') {
+                        literal += u'}';
+                        ++i;
+                        continue;
+                    }
+                    fail(u"\"}\" sem \"{\" em %1 (use \"}}\" para uma chave)."_s.arg(where));
+                }
+                if (c != u'{') {
+                    literal += c;
+                    continue;
+                }
+                if (i + 1 < source.size() && source.at(i + 1) == u'{') {
+                    literal += u'{';
                     ++i;
                     continue;
                 }
-                fail(u"\"}\" sem \"{\" em %1 (use \"}}\" para uma chave)."_s.arg(where));
+                const qsizetype close = source.indexOf(u'}', i + 1);
+                if (close < 0)
+                    fail(u"\"{\" sem \"}\" em %1 (use \"{{\" para uma chave)."_s.arg(where));
+                const QString name = source.mid(i + 1, close - i - 1).trimmed();
+                i = close;
+                flush();
+                if (name.isEmpty())
+                    fail(u"\"{}\" vazio em %1."_s.arg(where));
+                if (name.startsWith(u"row."_s)) {
+                    const QString field = name.mid(4).trimmed();
+                    if (field.isEmpty())
+                        fail(u"\"{row.}\" sem o nome do campo em %1."_s.arg(where));
+                    out.pieces.push_back({ Kind::Field, field });
+                } else if (name == u"page"_s) {
+                    out.pieces.push_back({ Kind::Page, QString() });
+                } else if (name == u"pages"_s) {
+                    out.pieces.push_back({ Kind::Pages, QString() });
+                } else if (name == u"date"_s) {
+                    out.pieces.push_back({ Kind::Date, QString() });
+                } else if (name == u"time"_s) {
+                    out.pieces.push_back({ Kind::Time, QString() });
+                } else if (name == u"count"_s) {
+                    if (!allowCount)
+                        fail(u"{count} só pode ser usado nos totais (em %1)."_s.arg(where));
+                    out.pieces.push_back({ Kind::Count, QString() });
+                } else if (name == u"value"_s) {
+                    if (!allowValue)
+                        fail(u"{value} só pode ser usado no grupo (em %1)."_s.arg(where));
+                    out.pieces.push_back({ Kind::Value, QString() });
+                } else {
+                    if (!parameters.contains(name.toCaseFolded()))
+                        fail(u"o parâmetro {%1} usado em %2 não foi declarado em \"parameters\"."_s
+                                 .arg(name, where));
+                    out.pieces.push_back({ Kind::Parameter, name });
+                }
             }
-            if (c != u'{') {
-                literal += c;
-                continue;
-            }
-            if (i + 1 < source.size() && source.at(i + 1) == u'{') {
-                literal += u'{';
-                ++i;
-                continue;
-            }
-            const qsizetype close = source.indexOf(u'}', i + 1);
-            if (close < 0)
-                fail(u"\"{\" sem \"}\" em %1 (use \"{{\" para uma chave)."_s.arg(where));
-            const QString name = source.mid(i + 1, close - i - 1).trimmed();
-            i = close;
             flush();
-            if (name.isEmpty())
-                fail(u"\"{}\" vazio em %1."_s.arg(where));
-            if (name.startsWith(u"row."_s)) {
-                const QString field = name.mid(4).trimmed();
-                if (field.isEmpty())
-                    fail(u"\"{row.}\" sem o nome do campo em %1."_s.arg(where));
-                out.pieces.push_back({ Kind::Field, field });
-            } else if (name == u"page"_s) {
-                out.pieces.push_back({ Kind::Page, QString() });
-            } else if (name == u"pages"_s) {
-                out.pieces.push_back({ Kind::Pages, QString() });
-            } else if (name == u"date"_s) {
-                out.pieces.push_back({ Kind::Date, QString() });
-            } else if (name == u"time"_s) {
-                out.pieces.push_back({ Kind::Time, QString() });
-            } else if (name == u"count"_s) {
-                if (!allowCount)
-                    fail(u"{count} só pode ser usado nos totais (em %1)."_s.arg(where));
-                out.pieces.push_back({ Kind::Count, QString() });
-            } else if (name == u"value"_s) {
-                if (!allowValue)
-                    fail(u"{value} só pode ser usado no grupo (em %1)."_s.arg(where));
-                out.pieces.push_back({ Kind::Value, QString() });
-            } else {
-                if (!parameters.contains(name.toCaseFolded()))
-                    fail(u"o parâmetro {%1} usado em %2 não foi declarado em \"parameters\"."_s
-                             .arg(name, where));
-                out.pieces.push_back({ Kind::Parameter, name });
-            }
+            return out;
         }
-        flush();
-        return out;
-    }
 
-    ReportTotals totals(const QJsonObject &o, const QString &where, bool allowValue) const
-    {
-        ReportTotals t;
-        t.text = text(string(o, u"text"_s, where), where, true, allowValue);
-        t.sums = strings(o, u"sum"_s, where);
-        return t;
-    }
+        ReportTotals totals(const QJsonObject &o, const QString &where, bool allowValue) const
+        {
+            ReportTotals t;
+            t.text = text(string(o, u"text"_s, where), where, true, allowValue);
+            t.sums = strings(o, u"sum"_s, where);
+            return t;
+        }
 
-    QSet<QString> parameters; // declared names, folded
+        QSet<QString> parameters; // declared names, folded
 
-private:
-    QString m_file;
+    private:
+        QString m_file;
 };
 
 ReportColumn::Align alignment(const Reader &r, const QString &value, const QString &where)
@@ -277,7 +293,7 @@ void readRecord(Reader &r, const QJsonObject &record, ReportDefinition &def)
             if (!bold.isUndefined() && !bold.isBool())
                 r.fail(u"\"bold\" em %1 deve ser true ou false."_s.arg(where));
             item.bold = bold.toBool(false);
-            item.pointSize = r.number(o, u"size"_s, where, 0);
+            item.pointSize = r.fontSize(o, where, 0);
             const double lines = r.number(o, u"lines"_s, where, 1);
             if (lines != std::floor(lines) || lines > 100)
                 r.fail(u"\"lines\" em %1 deve ser um número inteiro de 1 a 100."_s.arg(where));
@@ -370,7 +386,7 @@ ReportDefinition ReportDefinition::parse(const QByteArray &text, const QString &
     const QJsonObject font = r.object(root, u"font"_s);
     r.onlyKeys(font, u"\"font\""_s, { u"family"_s, u"size"_s });
     def.fontFamily = r.string(font, u"family"_s, u"\"font\""_s);
-    def.fontSize = r.number(font, u"size"_s, u"\"font\""_s, 9);
+    def.fontSize = r.fontSize(font, u"\"font\""_s, 9);
 
     const QJsonArray header = r.array(root, u"header"_s, u"o relatório"_s);
     for (qsizetype i = 0; i < header.size(); ++i) {

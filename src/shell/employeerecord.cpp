@@ -112,6 +112,22 @@ namespace {
         return db.lastInsertId();
     }
 
+    // A hash made under other limits (an earlier version's) is made anew while the
+    // password is at hand. It is only an improvement, since the stored hash still
+    // verifies: a failure here (no memory, another desk holding the file) never stops
+    // the login, and the next login tries again.
+    void refreshPasswordHash(qint64 cd, const QString &stored, const QString &password)
+    {
+        try {
+            const QString fresh = hashUserPassword(password);
+            Database db(u"A8.MDB"_s, databasePassword(DbPassword::Common));
+            // Unless another desk changed the password meanwhile.
+            db.exec(u"UPDATE a3 SET x8 = :fresh WHERE cd = :cd AND x8 = :stored"_s,
+                { { u":fresh"_s, fresh }, { u":cd"_s, cd }, { u":stored"_s, stored } });
+        } catch (const DbError &) {
+        }
+    }
+
 } // namespace
 
 QStringList employeeNames()
@@ -211,6 +227,7 @@ std::optional<LoginResult> checkLogin(const QString &name, const QString &passwo
     if (name.isEmpty())
         return std::nullopt;
     std::optional<qint64> user;
+    QString storedHash;
     {
         Database db(u"A8.MDB"_s, databasePassword(DbPassword::Common));
         const RecordSet rs
@@ -219,12 +236,15 @@ std::optional<LoginResult> checkLogin(const QString &name, const QString &passwo
         for (const auto &row : rs.rows()) {
             if (verifyUserPassword(row.at(1).toString(), password)) {
                 user = row.at(0).toLongLong();
+                storedHash = row.at(1).toString();
                 break;
             }
         }
     }
     if (!user)
         return std::nullopt;
+    if (passwordNeedsRehash(storedHash))
+        refreshPasswordHash(*user, storedHash, password);
     return LoginResult { *user, grantedModules(userRights(*user)) };
 }
 

@@ -180,6 +180,9 @@ void tst_RecordLayout::badRecordLayouts_data()
     QTest::newRow("half lines") << QByteArray(R"({ "record": { "items": [
         { "text": "x", "at": [0, 0], "width": 10, "lines": 1.5 } ] } })")
                                 << u"número inteiro"_s;
+    QTest::newRow("text of 2000 points") << QByteArray(R"({ "record": { "items": [
+        { "text": "x", "at": [0, 0], "width": 10, "size": 2000 } ] } })")
+                                         << u"no máximo 300 pontos"_s;
 }
 
 void tst_RecordLayout::badRecordLayouts()
