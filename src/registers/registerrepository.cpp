@@ -294,10 +294,15 @@ SaveOutcome RegisterRepository::save(const RegisterRecord &record, const QString
 
 void setCourierPosition(const QString &courierName, const QString &position)
 {
-    Database(u"M1.Mdb"_s)
-        .exec(u"UPDATE B1 SET C25 = :p WHERE ID = "
-              "(SELECT ID FROM B1 WHERE C4 = :n COLLATE VX ORDER BY ID LIMIT 1)"_s,
-            { { u":p"_s, position }, { u":n"_s, courierName } });
+    setCourierPosition(Database(u"M1.Mdb"_s), u"main"_s, courierName, position);
+}
+
+void setCourierPosition(
+    const Database &db, const QString &alias, const QString &courierName, const QString &position)
+{
+    db.exec(u"UPDATE %1.B1 SET C25 = :p WHERE ID = "
+            "(SELECT ID FROM %1.B1 WHERE C4 = :n COLLATE VX ORDER BY ID LIMIT 1)"_s.arg(alias),
+        { { u":p"_s, position }, { u":n"_s, courierName } });
 }
 
 } // namespace velonix

@@ -102,6 +102,10 @@ private:
 // Writes a courier's position into the first courier row (in the order stored)
 // whose C4 is the name; no row changes when no courier has it.
 void setCourierPosition(const QString &courierName, const QString &position);
+// The same on the caller's open write transaction, M1.Mdb attached to `db` as `alias`
+// (the order save: the position changes with the order's postings or not at all).
+void setCourierPosition(const Database &db, const QString &alias, const QString &courierName,
+                        const QString &position);
 
 // The key the repository keeps beside a searched text: letter case folded, the
 // letters without accents first and the folded text after them, so that the
