@@ -70,9 +70,7 @@ int main(int argc, char *argv[])
         return velonix::setOrderPasswordFromTerminal();
     }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(u"velonix"_s);
-    QApplication::setApplicationDisplayName(u"Velonix"_s);
-    velonix::installPortuguese(app);
+    velonix::setUpApplication(app, u"velonix"_s);
     std::unique_ptr<velonix::LOGIN> login;
     if (!velonix::guarded(nullptr, [&login] {
             velonix::setUpProgramFolder();

@@ -1,6 +1,7 @@
 #include "cobra.h"
 
 #include "cobra1.h"
+#include "command.h"
 
 #include "fieldbehaviour.h"
 #include "guard.h"
@@ -219,20 +220,14 @@ cobra::cobra(QWidget *parent)
     FieldBehaviour::install(this);
     offerRegisterNames(A1, RegisterKind::Client);
 
-    const auto command = [this](void (cobra::*handler)()) {
-        return [this, handler] {
-            FieldBehaviour::commitFocusedField(this);
-            guarded(this, [this, handler] { (this->*handler)(); });
-        };
-    };
     connect(Command1, &QToolButton::clicked, this, &QDialog::reject);
-    connect(Command2, &QToolButton::clicked, this, command(&cobra::clientList));
-    connect(Command3, &QToolButton::clicked, this, command(&cobra::periodList));
-    connect(Command4, &QPushButton::clicked, this, command(&cobra::settleAll));
-    connect(Command5, &QPushButton::clicked, this, command(&cobra::settleMarked));
+    connectCommand(this, Command2, nullptr, [this] { clientList(); });
+    connectCommand(this, Command3, nullptr, [this] { periodList(); });
+    connectCommand(this, Command4, nullptr, [this] { settleAll(); });
+    connectCommand(this, Command5, nullptr, [this] { settleMarked(); });
     connect(Grid1, &PagedGrid::rowActivated, this, &cobra::toggleMark);
     connect(Grid2, &PagedGrid::rowActivated, this,
-            [this](int row) { guarded(this, [this, row] { editOrder(row); }); });
+            [this](int row) { runCommand(this, [this, row] { editOrder(row); }); });
 
     resize(860, 560);
     guarded(this, [this] {

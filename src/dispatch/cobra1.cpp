@@ -1,5 +1,6 @@
 #include "cobra1.h"
 
+#include "command.h"
 #include "fieldbehaviour.h"
 #include "guard.h"
 #include "maskedbox.h"
@@ -101,10 +102,7 @@ cobra1::cobra1(QWidget *parent)
                 box->setValue(u"0,00"_s);
         });
     }
-    connect(Altera, &QPushButton::clicked, this, [this] {
-        FieldBehaviour::commitFocusedField(this);
-        guarded(this, [this] { altera(); });
-    });
+    connectCommand(this, Altera, nullptr, [this] { altera(); });
     connect(Volta, &QPushButton::clicked, this, &QDialog::reject);
     CenterForm(this);
 }

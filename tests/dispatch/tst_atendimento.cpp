@@ -1,5 +1,6 @@
 #include "atendimento.h"
 #include "dispatchfixture.h"
+#include "fieldbehaviour.h"
 #include "flexgrid.h"
 #include "guard.h"
 #include "maskedbox.h"
@@ -593,8 +594,8 @@ void tst_Atendimento::moneyFieldThatIsNoAmount()
     m_fixture.messages().clear();
     find<QPushButton>(u"Command16"_s)->setFocus();
     save({ true, true });
-    QVERIFY2(m_fixture.messages().shown().contains(
-                 u"O campo [VLR. CLIENTE], não contém um valor válido."_s),
+    // The money field itself refuses what is no amount, before the window's own check.
+    QVERIFY2(m_fixture.messages().shown().contains(FieldBehaviour::moneyHelpText()),
              qPrintable(m_fixture.messages().shown().join(u" / ")));
     QVERIFY(!m_fixture.messages().shown().contains(confirmPosting));
     QCOMPARE(focusName(), u"A19"_s);
