@@ -4,7 +4,6 @@
 #include "guard.h"
 #include "helpentries.h"
 #include "helpentryeditor.h"
-#include "pasteguard.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -121,7 +120,6 @@ Ajuda::Ajuda(QWidget *parent)
     text.setBold(true);
     Text1->setFont(text);
     setTextColour(Text1, QPalette::Text, vbColor(DarkGrey));
-    guardEmptyPaste(Text1);
 
     // Client area 575 x 642 pixels: the banner with the instruction, the topic and
     // the magnifier on it, then the text.

@@ -4,7 +4,6 @@
 #include "flexgrid.h"
 #include "guard.h"
 #include "messages.h"
-#include "pasteguard.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -44,7 +43,6 @@ HelpEntryEditor::HelpEntryEditor(HelpTable table, const QString &objectName,
     A1->setAccessibleName(u"Título"_s);
     A2->setObjectName(u"A2"_s);
     A2->setAccessibleName(u"Texto da ajuda"_s);
-    guardEmptyPaste(A2);
     Grid1->setObjectName(u"Grid1"_s);
     Grid1->setAccessibleName(u"Títulos gravados"_s);
     Grid1->setCols(1);
