@@ -1,5 +1,6 @@
 #include "ajuda.h"
 
+#include "command.h"
 #include "fieldbehaviour.h"
 #include "guard.h"
 #include "helpentries.h"
@@ -146,7 +147,7 @@ Ajuda::Ajuda(QWidget *parent)
     FieldBehaviour::setAutoComplete(A1);
     FieldBehaviour::onEnter(A1, [this] { Text1->clear(); });
     FieldBehaviour::onExit(A1, [this] { lookUp(); });
-    connect(Command1, &QPushButton::clicked, this, &Ajuda::lookUp);
+    connectCommand(this, Command1, nullptr, [this] { lookUp(); });
 
     // The window sees every key before its controls do.
     qApp->installEventFilter(this);

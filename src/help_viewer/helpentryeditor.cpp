@@ -1,5 +1,6 @@
 #include "helpentryeditor.h"
 
+#include "command.h"
 #include "fieldbehaviour.h"
 #include "flexgrid.h"
 #include "guard.h"
@@ -81,9 +82,9 @@ HelpEntryEditor::HelpEntryEditor(HelpTable table, const QString &objectName,
 
     FieldBehaviour::install(this);
 
-    connect(Command13, &QPushButton::clicked, this, &HelpEntryEditor::save);
+    connectCommand(this, Command13, nullptr, [this] { save(); });
     connect(Grid1, &FlexGrid::dataRowDoubleClicked, this, &HelpEntryEditor::takeOut);
-    connect(Faq, &QAction::triggered, this, [this] {
+    connectCommand(this, nullptr, Faq, [this] {
         if (m_openFaq)
             m_openFaq();
     });
@@ -143,23 +144,20 @@ bool HelpEntryEditor::settlePending()
 
 void HelpEntryEditor::save()
 {
-    FieldBehaviour::commitFocusedField(this);
     const QString title = A1->text();
     if (title.isEmpty())
         return;
-    guarded(this, [&] {
-        const HelpEntries::SaveResult result = HelpEntries::save(m_table, title, A2->toPlainText());
-        fillTitles(HelpEntries::titles(m_table));
-        if (result == HelpEntries::SaveResult::TextExists) {
-            // What was typed stays, so that nothing of it is lost without a word.
-            Messages::info(this, textExistsMessage());
-            return;
-        }
-        m_pending.reset();
-        A1->clear();
-        A2->clear();
-        A1->setFocus();
-    });
+    const HelpEntries::SaveResult result = HelpEntries::save(m_table, title, A2->toPlainText());
+    fillTitles(HelpEntries::titles(m_table));
+    if (result == HelpEntries::SaveResult::TextExists) {
+        // What was typed stays, so that nothing of it is lost without a word.
+        Messages::info(this, textExistsMessage());
+        return;
+    }
+    m_pending.reset();
+    A1->clear();
+    A2->clear();
+    A1->setFocus();
 }
 
 void HelpEntryEditor::takeOut(int row)

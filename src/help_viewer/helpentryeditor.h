@@ -48,6 +48,7 @@ protected:
 private:
     void loadTitles();
     void fillTitles(const QStringList &titles);
+    // The save command (run through runCommand: an engine failure is shown there).
     void save();
     void takeOut(int row);
 
