@@ -37,6 +37,7 @@ const QVector<DataFileInfo> &dataFiles()
         { u"AGE4.mdb"_s, u":/data/age4.sql"_s, DbPassword::None },
 
         // help viewer
+        { u"ajuda.mdb"_s, u":/data/ajuda.sql"_s, DbPassword::None },
 
     };
     return files;
