@@ -41,9 +41,15 @@ void keepWordsWhole(QMessageBox &box)
 // The program's title on every box that names no title of its own. Not the
 // application's display name: none is set, so that the desktop appends nothing to
 // the windows' captions.
+QString &programTitleText()
+{
+    static QString title = u"Velonix"_s;
+    return title;
+}
+
 QString programTitle()
 {
-    return u"Velonix"_s;
+    return programTitleText();
 }
 
 class BoxMessages : public Messages
@@ -92,6 +98,11 @@ Messages *Messages::current()
 {
     static BoxMessages boxes;
     return g_impl ? g_impl : &boxes;
+}
+
+void Messages::setProgramTitle(const QString &title)
+{
+    programTitleText() = title;
 }
 
 void Messages::install(Messages *impl)
