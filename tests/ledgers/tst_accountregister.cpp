@@ -488,6 +488,19 @@ private slots:
         w.close();
     }
 
+    // The menu sets the hourglass before it opens the window; the first field takes it back.
+    void hourglass()
+    {
+        setHourglass();
+        AccountRegister w(accountLedger(AccountKind::Receivable));
+        QCOMPARE(overrideCursorDepth(), 1);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTRY_COMPARE(overrideCursorDepth(), 0);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.C1));
+        w.close();
+    }
+
     void names()
     {
         Database(u"B3.mdb"_s)
