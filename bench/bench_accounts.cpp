@@ -99,9 +99,9 @@ void BM_OpenPagar(benchmark::State &state)
 }
 BENCHMARK(BM_OpenPagar)->Unit(benchmark::kMillisecond);
 
-// What the opening reads: today's open entries (total, count, first page), the entry
-// count and the names.
-void rawOpen(const QString &file, const char *open, const QString &names)
+// What the opening reads: today's open entries (total, count, first page) and the entry
+// count.
+void rawOpen(const QString &file, const char *open)
 {
     const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
     {
@@ -121,16 +121,39 @@ void rawOpen(const QString &file, const char *open, const QString &names)
         RawDb::drain(n);
         sqlite3_finalize(n);
     }
-    RawDb db(path(names));
-    sqlite3_stmt *s = db.prepare("SELECT C5 FROM B1 ORDER BY C5");
-    RawDb::drain(s);
-    sqlite3_finalize(s);
 }
+
+// The first entry into a name box: the register's names read into the list.
+void BM_FirstNameEntry(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = openWindow(AccountKind::Receivable);
+        state.ResumeTiming();
+        w->loadNames();
+        state.PauseTiming();
+        w.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstNameEntry)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FirstNameEntry_Raw(benchmark::State &state)
+{
+    for (auto _ : state) {
+        RawDb db(path(u"B1.Mdb"_s));
+        sqlite3_stmt *s = db.prepare("SELECT C5 FROM B1 ORDER BY C5");
+        RawDb::drain(s);
+        sqlite3_finalize(s);
+    }
+}
+BENCHMARK(BM_FirstNameEntry_Raw)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_OpenPagar_Raw(benchmark::State &state)
 {
     for (auto _ : state)
-        rawOpen(u"a15.Mdb"_s, "A pagar", u"B3.mdb"_s);
+        rawOpen(u"a15.Mdb"_s, "A pagar");
 }
 BENCHMARK(BM_OpenPagar_Raw)->Unit(benchmark::kMillisecond);
 
@@ -144,14 +167,14 @@ void BM_OpenReceber(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_OpenReceber)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenReceber)->Unit(benchmark::kMillisecond);
 
 void BM_OpenReceber_Raw(benchmark::State &state)
 {
     for (auto _ : state)
-        rawOpen(u"a16.Mdb"_s, "A receber", u"B1.Mdb"_s);
+        rawOpen(u"a16.Mdb"_s, "A receber");
 }
-BENCHMARK(BM_OpenReceber_Raw)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenReceber_Raw)->Unit(benchmark::kMillisecond);
 
 void BM_New(benchmark::State &state)
 {
@@ -211,11 +234,9 @@ BENCHMARK(BM_MonthSearch_Raw)->Unit(benchmark::kMillisecond);
 void BM_Next(benchmark::State &state)
 {
     auto w = openWindow(AccountKind::Payable);
-    w->CODIGO->setText(u"500000"_s);
     for (auto _ : state) {
+        w->CODIGO->setText(u"500000"_s);
         w->next();
-        if (w->CODIGO->text() == u"1000000"_s)
-            w->CODIGO->setText(u"500000"_s);
     }
 }
 BENCHMARK(BM_Next)->Unit(benchmark::kMillisecond);
@@ -223,37 +244,60 @@ BENCHMARK(BM_Next)->Unit(benchmark::kMillisecond);
 void BM_Previous(benchmark::State &state)
 {
     auto w = openWindow(AccountKind::Payable);
-    w->CODIGO->setText(u"500000"_s);
-    for (auto _ : state)
+    for (auto _ : state) {
+        w->CODIGO->setText(u"500000"_s);
         w->previous();
+    }
 }
 BENCHMARK(BM_Previous)->Unit(benchmark::kMillisecond);
 
-// The step's look-ups: the current code, its neighbour, the neighbour's entry.
+// The step's look-ups: the current code, a tie of its numeric value, its neighbour, the
+// neighbour's entry.
+void rawStep(bool after)
+{
+    RawDb db(path(u"a15.Mdb"_s));
+    sqlite3_stmt *here = db.prepare(
+        "SELECT CAST(codigo AS INTEGER), ID FROM a1 WHERE codigo = '500000' ORDER BY ID LIMIT 1");
+    sqlite3_step(here);
+    const long long n = sqlite3_column_int64(here, 0), id = sqlite3_column_int64(here, 1);
+    sqlite3_finalize(here);
+    sqlite3_stmt *tie = db.prepare(after
+            ? "SELECT codigo FROM a1 WHERE CAST(codigo AS INTEGER) = ? AND ID > ? ORDER BY ID "
+              "LIMIT 1"
+            : "SELECT codigo FROM a1 WHERE CAST(codigo AS INTEGER) = ? AND ID < ? ORDER BY ID DESC "
+              "LIMIT 1");
+    sqlite3_bind_int64(tie, 1, n);
+    sqlite3_bind_int64(tie, 2, id);
+    RawDb::drain(tie);
+    sqlite3_finalize(tie);
+    sqlite3_stmt *step = db.prepare(after
+            ? "SELECT codigo FROM a1 WHERE CAST(codigo AS INTEGER) > ? ORDER BY CAST(codigo AS "
+              "INTEGER), ID LIMIT 1"
+            : "SELECT codigo FROM a1 WHERE CAST(codigo AS INTEGER) < ? ORDER BY CAST(codigo AS "
+              "INTEGER) DESC, ID DESC LIMIT 1");
+    sqlite3_bind_int64(step, 1, n);
+    sqlite3_step(step);
+    const std::string code = reinterpret_cast<const char *>(sqlite3_column_text(step, 0));
+    sqlite3_finalize(step);
+    sqlite3_stmt *entry = db.prepare("SELECT * FROM a1 WHERE codigo = ? ORDER BY ID LIMIT 1");
+    sqlite3_bind_text(entry, 1, code.c_str(), -1, SQLITE_STATIC);
+    RawDb::drain(entry);
+    sqlite3_finalize(entry);
+}
+
 void BM_Next_Raw(benchmark::State &state)
 {
-    for (auto _ : state) {
-        RawDb db(path(u"a15.Mdb"_s));
-        sqlite3_stmt *here = db.prepare("SELECT CAST(codigo AS INTEGER), ID FROM a1 WHERE codigo = "
-                                        "'500000' ORDER BY ID LIMIT 1");
-        sqlite3_step(here);
-        const long long n = sqlite3_column_int64(here, 0), id = sqlite3_column_int64(here, 1);
-        sqlite3_finalize(here);
-        sqlite3_stmt *next
-            = db.prepare("SELECT codigo FROM a1 WHERE (CAST(codigo AS INTEGER), ID) > "
-                         "(?, ?) ORDER BY CAST(codigo AS INTEGER), ID LIMIT 1");
-        sqlite3_bind_int64(next, 1, n);
-        sqlite3_bind_int64(next, 2, id);
-        sqlite3_step(next);
-        const std::string code = reinterpret_cast<const char *>(sqlite3_column_text(next, 0));
-        sqlite3_finalize(next);
-        sqlite3_stmt *entry = db.prepare("SELECT * FROM a1 WHERE codigo = ? ORDER BY ID LIMIT 1");
-        sqlite3_bind_text(entry, 1, code.c_str(), -1, SQLITE_STATIC);
-        RawDb::drain(entry);
-        sqlite3_finalize(entry);
-    }
+    for (auto _ : state)
+        rawStep(true);
 }
 BENCHMARK(BM_Next_Raw)->Unit(benchmark::kMillisecond);
+
+void BM_Previous_Raw(benchmark::State &state)
+{
+    for (auto _ : state)
+        rawStep(false);
+}
+BENCHMARK(BM_Previous_Raw)->Unit(benchmark::kMillisecond);
 
 void BM_SaveWithCash(benchmark::State &state)
 {

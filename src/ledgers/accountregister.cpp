@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QStringListModel>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -392,6 +393,13 @@ AccountRegister::AccountRegister(const AccountLedger &ledger, QWidget *parent)
     for (MaskEdBox *box : { C12, C16 })
         FieldBehaviour::onExit(box, [box] { box->setValue(moneyOnExit(box->value())); });
     FieldBehaviour::onExit(CODIGO, [this] { busca(); });
+    // A register of a million names is read when a name box is first entered, not at
+    // every opening; both boxes show the one list.
+    m_names = new QStringListModel(this);
+    for (QComboBox *names : { C6, K3 }) {
+        names->setModel(m_names);
+        FieldBehaviour::onEnter(names, [this] { loadNames(); });
+    }
     // The code box is the last field: Enter goes round to the first.
     FieldBehaviour::onKey(CODIGO, [this](int &key) {
         if (key == 13) {
@@ -418,7 +426,6 @@ AccountRegister::AccountRegister(const AccountLedger &ledger, QWidget *parent)
         showList(q);
         showCount();
     });
-    fillNames();
     guarded(this, [this] {
         C4->addItems(listNames(accountTypeList()));
         C4->setEditText(QString());
@@ -433,23 +440,26 @@ AccountRegister::AccountRegister(const AccountLedger &ledger, QWidget *parent)
     C1->setFocus();
 }
 
-void AccountRegister::fillNames()
+void AccountRegister::loadNames()
 {
-    guarded(this, [this] {
-        const QStringList names = partyNames(m_ledger.names);
-        C6->addItems(names);
-        K3->addItems(names);
-    });
-    C6->setEditText(QString());
-    K3->setEditText(QString());
+    if (m_namesLoaded)
+        return;
+    m_namesLoaded = true;
+    const QString c6 = C6->currentText();
+    const QString k3 = K3->currentText();
+    guarded(this, [this] { m_names->setStringList(partyNames(m_ledger.names)); });
+    C6->setEditText(c6);
+    K3->setEditText(k3);
 }
 
 void AccountRegister::reloadNames()
 {
     FieldBehaviour::commitFocusedField(this);
-    C6->clear();
-    K3->clear();
-    fillNames();
+    m_names->setStringList({});
+    C6->setEditText(QString());
+    K3->setEditText(QString());
+    m_namesLoaded = false;
+    loadNames();
 }
 
 void AccountRegister::showCount() { nr->setText(QString::number(m_record.count())); }

@@ -476,7 +476,12 @@ void CAIXA::save()
         appendRow(row);
         (row.operation == cashDebit() ? m_debits : m_credits) += row.amount;
         showTotals();
-        StripeGridRows(Grid1, kStripe);
+        // The rows above keep their stripes: only the new row takes its colour, by the
+        // rule StripeGridRows paints the whole grid with.
+        const int last = Grid1->rows() - 1;
+        const QColor colour = last % 2 != Grid1->fixedRows() % 2 ? kStripe : Grid1->backColor();
+        for (int c = Grid1->fixedCols(); c < Grid1->cols(); ++c)
+            Grid1->setCellBackground(last, c, colour);
     } else {
         // An entry of another day than the one shown joins its own day: that day comes up.
         showDay(true);

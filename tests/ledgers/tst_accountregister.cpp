@@ -508,9 +508,14 @@ private slots:
                   "('00002', 'ALFA')"_s);
         Database(u"B1.Mdb"_s).exec(u"INSERT INTO B1 (CODIGO, C5) VALUES ('00001', 'CLIENTE')"_s);
         AccountRegister pay(accountLedger(AccountKind::Payable));
+        pay.show();
+        QVERIFY(QTest::qWaitForWindowActive(&pay));
+        pay.C6->setFocus(); // the names come with the first entry into a name box
         QCOMPARE(pay.C6->count(), 2);
         QCOMPARE(pay.K3->itemText(0), u"ALFA"_s);
+        pay.close();
         AccountRegister rec(accountLedger(AccountKind::Receivable));
+        rec.loadNames();
         QCOMPARE(rec.C6->itemText(0), u"CLIENTE"_s);
         Database(u"B1.Mdb"_s).exec(u"INSERT INTO B1 (CODIGO, C5) VALUES ('00002', 'BETA')"_s);
         rec.C6->setEditText(u"digitado"_s);

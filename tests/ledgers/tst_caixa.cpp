@@ -171,6 +171,9 @@ private slots:
         w.A5->setValue(QString());
         w.gf->trigger();
         QCOMPARE(w.Grid1->textMatrix(2, 6), u"0,00"_s);
+        // Every second row striped, as after a day view.
+        QCOMPARE(w.Grid1->cellBackground(2, 3), vbColor(0xFFFF00));
+        QCOMPARE(w.Grid1->cellBackground(1, 3), w.Grid1->backColor());
         QCOMPARE(w.t2->text(), u"0,00"_s);
         const RecordSet stored
             = Database(cashFileName())
