@@ -13,8 +13,13 @@
 #include "caixa.h"
 
 // dispatch and billing
+#include "cobra.h"
+#include "recibo.h"
+#include "atendimento.h"
+#include "orderpassword.h"
 
 // agenda
+#include "agenda.h"
 
 #include "translations.h"
 #include "veri.h"
@@ -45,8 +50,12 @@ velonix::ModuleTable moduleTable()
     t[Module::ContasReceber] = { createReceber, true };
 
     // dispatch and billing
+    t[Module::Recibo] = { createRecibo, true };
+    t[Module::Cobranca] = { createCobra, false };
+    t[Module::Atendimento] = { createAtendimento, true };
 
     // agenda
+    t[Module::Agenda] = { createAgenda, false };
 
     return t;
 }
@@ -55,10 +64,13 @@ velonix::ModuleTable moduleTable()
 
 int main(int argc, char *argv[])
 {
+    if (argc == 2 && qstrcmp(argv[1], "--set-order-password") == 0) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(u"velonix"_s);
+        return velonix::setOrderPasswordFromTerminal();
+    }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(u"velonix"_s);
-    QApplication::setApplicationDisplayName(u"Velonix"_s);
-    velonix::installPortuguese(app);
+    velonix::setUpApplication(app, u"velonix"_s);
     std::unique_ptr<velonix::LOGIN> login;
     if (!velonix::guarded(nullptr, [&login] {
             velonix::setUpProgramFolder();

@@ -20,14 +20,15 @@ namespace velonix {
 
 namespace {
 
-// The renderer adds up centavos; text columns hold the system's money text.
+// The renderer adds up centavos; text columns hold the system's money text. Every money
+// field counts, a list's columns and a record layout's placed fields alike.
 void moneyToCentavos(const ReportDefinition &def, ReportTable &table)
 {
-    for (const ReportColumn &col : def.columns) {
-        if (col.format != u"money"_s)
+    for (const QString &field : def.fields()) {
+        if (def.formatFor(field) != u"money"_s)
             continue;
         qsizetype c = table.columns.size() - 1;
-        while (c >= 0 && table.columns.at(c).compare(col.field, Qt::CaseInsensitive) != 0)
+        while (c >= 0 && table.columns.at(c).compare(field, Qt::CaseInsensitive) != 0)
             --c;
         if (c < 0)
             continue; // the layout names the missing field
@@ -45,7 +46,7 @@ void moneyToCentavos(const ReportDefinition &def, ReportTable &table)
             else
                 throw ReportError(u"O valor \"%1\" do campo %2 (linha %3 de %4) não é um valor "
                                   "em reais; o relatório %5 não foi impresso."_s
-                                      .arg(text, col.field)
+                                      .arg(text, field)
                                       .arg(r + 1)
                                       .arg(table.source, def.fileName));
         }
@@ -238,7 +239,7 @@ ReportTable ReportControl::readDataFile(const ReportDefinition &def) const
     return ReportTable { m_dataFile, names, rows.rows() };
 }
 
-ReportDocument ReportControl::layOut() const
+ReportControl::Source ReportControl::readSource() const
 {
     if (m_reportFile.isEmpty())
         throw ReportError(u"Nenhum arquivo de relatório foi indicado para imprimir."_s);
@@ -261,7 +262,13 @@ ReportDocument ReportControl::layOut() const
         context.setParameter(name, value);
     context.formats.insert(u"cpfcnpj"_s,
                            [](const QVariant &v) { return formatTaxNumber(v.toString()); });
-    return layOutReport(def, table, context);
+    return Source { def, std::move(table), std::move(context) };
+}
+
+ReportDocument ReportControl::layOut() const
+{
+    const Source source = readSource();
+    return layOutReport(source.definition, source.table, source.context);
 }
 
 QString ReportControl::nextPdfPath(const ReportDocument &doc) const
@@ -286,7 +293,8 @@ bool ReportControl::print()
     try {
         const ReportDestination where = destination();
         setHourglass();
-        const ReportDocument doc = layOut();
+        const Source source = readSource();
+        const ReportDocument doc = layOutReport(source.definition, source.table, source.context);
         restoreHourglass();
 
         QPrinter printer(QPrinter::HighResolution);
@@ -304,7 +312,7 @@ bool ReportControl::print()
             writeReportPdf(doc, path, m_copies);
             restoreHourglass();
             m_lastPdf = path;
-            Messages::info(m_window, u"Relatório gravado em %1."_s.arg(path));
+            Messages::info(m_window, u"Relatório gravado em\n%1."_s.arg(path));
             break;
         }
         case ReportDestination::Printer:
@@ -317,7 +325,13 @@ bool ReportControl::print()
         case ReportDestination::Preview:
             prepare(printer, doc);
             printer.setCopyCount(m_copies);
-            previewReport(m_window, doc, printer);
+            previewReport(m_window, doc, printer,
+                          [&source](const QPageSize &size, QPageLayout::Orientation orientation) {
+                              ReportDefinition onPage = source.definition;
+                              onPage.pageSize = size;
+                              onPage.orientation = orientation;
+                              return layOutReport(onPage, source.table, source.context);
+                          });
             break;
         }
         return true;

@@ -64,16 +64,6 @@ namespace {
         return g;
     }
 
-    // Striping leaves the current cell on the last row; a list is read from its top.
-    void showFromTop(FlexGrid *g)
-    {
-        if (g->rows() > g->fixedRows()) {
-            g->setRow(g->fixedRows());
-            g->setCol(0);
-        }
-        g->scrollToTop();
-    }
-
 } // namespace
 
 funci::funci(QWidget *parent)
@@ -239,7 +229,7 @@ void funci::fillSearchGrid()
         Grid1->setTextMatrix(i + 1, kGrid1Cd, QString::number(e.cd));
     }
     StripeGridRows(Grid1, kStripe);
-    showFromTop(Grid1);
+    Grid1->showFromTop();
 }
 
 void funci::resetRightsGrid() { showRights(newUserRights()); }
@@ -253,7 +243,7 @@ void funci::showRights(const QVector<ModuleRight> &rights)
         Grid2->setTextMatrix(i + 1, 1, rights.at(i).access);
     }
     StripeGridRows(Grid2, kStripe);
-    showFromTop(Grid2);
+    Grid2->showFromTop();
 }
 
 void funci::pick(int row)
@@ -267,7 +257,8 @@ void funci::pick(int row)
 void funci::loadEmployee()
 {
     const qint64 code = cd->text().toLongLong();
-    if (const std::optional<EmployeeRecord> e = employeeByCd(code)) {
+    const std::optional<EmployeeRecord> e = employeeByCd(code);
+    if (e) {
         X1->setText(e->x1);
         x3->setText(e->x3);
         x4->setText(e->x4);
@@ -280,6 +271,9 @@ void funci::loadEmployee()
     // The stored password is never shown or read back; a new one may be typed.
     x8->clear();
     showRights(userRights(code));
+    m_loaded.reset();
+    if (e)
+        m_loaded = LoadedEmployee { { *e, fields() }, shownRights() };
     SSTab1->setCurrentIndex(0);
 }
 
@@ -304,6 +298,14 @@ EmployeeRecord funci::fields() const
     return e;
 }
 
+QVector<ModuleRight> funci::shownRights() const
+{
+    QVector<ModuleRight> rights;
+    for (int r = 1; r < Grid2->rows(); ++r)
+        rights.append({ Grid2->textMatrix(r, 0), Grid2->textMatrix(r, 1) });
+    return rights;
+}
+
 void funci::save()
 {
     FieldBehaviour::commitFocusedField(this);
@@ -313,11 +315,10 @@ void funci::save()
         X1->setFocus();
         return;
     }
-    QVector<ModuleRight> rights;
-    for (int r = 1; r < Grid2->rows(); ++r)
-        rights.append({ Grid2->textMatrix(r, 0), Grid2->textMatrix(r, 1) });
+    const QVector<ModuleRight> rights = shownRights();
     guarded(this, [this, &rights] {
-        const EmployeeSaveResult result = saveEmployee(fields(), x8->text(), rights);
+        EmployeeRecord employee = fields();
+        const EmployeeSaveResult result = saveEmployee(employee, x8->text(), rights, m_loaded);
         if (result.outcome == EmployeeSaveResult::PasswordRequired) {
             Messages::required(this, u"Senha"_s);
             SSTab1->setCurrentIndex(0);
@@ -326,6 +327,8 @@ void funci::save()
         }
         if (cd->text() != QString::number(result.cd))
             cd->clear();
+        employee.cd = result.cd;
+        m_loaded = LoadedEmployee { { employee, employee }, rights };
         Messages::info(this, u"Operação realizada com sucesso."_s);
     });
 }
@@ -333,8 +336,24 @@ void funci::save()
 void funci::remove()
 {
     FieldBehaviour::commitFocusedField(this);
-    if (deletePicked(this, cd->text(),
-                     [](const QString &code) { deleteEmployee(code.toLongLong()); }))
+    const auto remove = [this](const QString &code) {
+        switch (deleteEmployee(code.toLongLong())) {
+        case EmployeeDeletion::Deleted:
+            return Removal::Removed;
+        case EmployeeDeletion::AlreadyGone:
+            return Removal::AlreadyGone;
+        case EmployeeDeletion::LastUser:
+            Messages::info(this, u"Este é o único usuário do sistema e não pode ser excluído."_s);
+            break;
+        case EmployeeDeletion::LastEmployeeManager:
+            Messages::info(this,
+                u"Este é o último usuário com acesso a Funcionários e não pode ser excluído: "
+                "sem ele ninguém mais poderia cadastrar usuários."_s);
+            break;
+        }
+        return Removal::Refused;
+    };
+    if (deletePicked(this, cd->text(), remove))
         newEmployee();
 }
 
@@ -351,6 +370,7 @@ void funci::newEmployee()
     FieldBehaviour::commitFocusedField(this);
     guarded(this, [this] { fillSearchGrid(); });
     cd->clear();
+    m_loaded.reset();
     resetRightsGrid();
     clearFields();
     X1->setFocus();

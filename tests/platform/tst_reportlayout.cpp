@@ -364,7 +364,13 @@ void tst_ReportLayout::badReports_data()
     QTest::newRow("not JSON, line told") << u"{\n\"title\": \"a\",\n\"columns\" [ ] }"_s << x
                                          << QVariant() << QString() << u"linha 3"_s;
     QTest::newRow("misspelt key") << u"{ %1, \"colums\": [] }"_s.arg(col) << x << QVariant()
-                                  << QString() << u"\"colums\""_s;
+                                  << QString() << u"a chave \"colums\" no relatório não é conhecida"_s;
+    QTest::newRow("column without a width")
+        << uR"({ "columns": [ { "caption": "X", "field": "X" } ] })"_s << x << QVariant()
+        << QString() << u"falta \"width\" na coluna 1."_s;
+    QTest::newRow("misspelt page key")
+        << u"{ %1, \"page\": { \"sise\": \"A4\" } }"_s.arg(col) << x << QVariant() << QString()
+        << u"a chave \"sise\" em \"page\" não é conhecida"_s;
     QTest::newRow("no columns") << u"{ \"title\": \"a\" }"_s << x << QVariant() << QString()
                                 << u"\"columns\""_s;
     QTest::newRow("undeclared parameter")
@@ -389,6 +395,14 @@ void tst_ReportLayout::badReports_data()
     QTest::newRow("money that is not centavos")
         << uR"({ "columns": [ { "caption": "X", "field": "X", "width": 50, "format": "money" } ] })"_s
         << x << QVariant(12.5) << QString() << u"centavos"_s;
+    // Too large for three rows on the page; the largest ones the font engine measures
+    // wrongly (negative or tiny line heights), so they would print a blank page.
+    const QString fontOf = u"{ %1, \"font\": { \"size\": %2 } }"_s;
+    QTest::newRow("font of 150 points")
+        << fontOf.arg(col).arg(150) << x << QVariant() << QString() << u"não deixam lugar"_s;
+    for (const int size : { 1060, 2000, 10000 })
+        QTest::addRow("font of %d points", size)
+            << fontOf.arg(col).arg(size) << x << QVariant() << QString() << u"300 pontos"_s;
     QTest::newRow("parameter the report lacks") << u"{ %1 }"_s.arg(col) << x << QVariant()
                                                 << u"nome"_s << u"parâmetro nome"_s;
 }
