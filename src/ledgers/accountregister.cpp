@@ -454,7 +454,9 @@ void AccountRegister::loadNames()
 
 void AccountRegister::reloadNames()
 {
-    FieldBehaviour::commitFocusedField(this);
+    // A field that refuses its text (a money field holding no amount) stops the command.
+    if (!FieldBehaviour::commitFocusedField(this))
+        return;
     m_names->setStringList({});
     C6->setEditText(QString());
     K3->setEditText(QString());
@@ -542,7 +544,8 @@ void AccountRegister::busca()
 
 void AccountRegister::newEntry()
 {
-    FieldBehaviour::commitFocusedField(this);
+    if (!FieldBehaviour::commitFocusedField(this))
+        return;
     CODIGO->clear();
     const QDate today = QDate::currentDate();
     setDay(C1, today);
@@ -563,7 +566,8 @@ void AccountRegister::newEntry()
 
 void AccountRegister::save()
 {
-    FieldBehaviour::commitFocusedField(this);
+    if (!FieldBehaviour::commitFocusedField(this))
+        return;
     auto fail = [this](QWidget *field, const QString &text) {
         Messages::info(this, text);
         SSTab2->setCurrentIndex(0);
@@ -612,7 +616,8 @@ void AccountRegister::save()
 
 void AccountRegister::deleteEntry()
 {
-    FieldBehaviour::commitFocusedField(this);
+    if (!FieldBehaviour::commitFocusedField(this))
+        return;
     if (!Messages::question(this, u"Confirma exclusão?"_s))
         return;
     // Only the entry loaded, by its row identity: never another desk's entry that has
@@ -629,7 +634,8 @@ void AccountRegister::deleteEntry()
 
 void AccountRegister::search(AccountSearch::Kind kind)
 {
-    FieldBehaviour::commitFocusedField(this);
+    if (!FieldBehaviour::commitFocusedField(this))
+        return;
     AccountSearch s;
     s.kind = kind;
     s.status = Option1->isChecked() ? m_ledger.openWord : m_ledger.settledWord;
@@ -663,19 +669,22 @@ void AccountRegister::step(const std::optional<QString> &code)
 
 void AccountRegister::first()
 {
-    FieldBehaviour::commitFocusedField(this);
+    if (!FieldBehaviour::commitFocusedField(this))
+        return;
     guarded(this, [this] { step(m_record.firstCode()); });
 }
 
 void AccountRegister::last()
 {
-    FieldBehaviour::commitFocusedField(this);
+    if (!FieldBehaviour::commitFocusedField(this))
+        return;
     guarded(this, [this] { step(m_record.lastCode()); });
 }
 
 void AccountRegister::previous()
 {
-    FieldBehaviour::commitFocusedField(this);
+    if (!FieldBehaviour::commitFocusedField(this))
+        return;
     if (CODIGO->text().isEmpty())
         return;
     guarded(this, [this] { step(m_record.previousCode(CODIGO->text())); });
@@ -683,7 +692,8 @@ void AccountRegister::previous()
 
 void AccountRegister::next()
 {
-    FieldBehaviour::commitFocusedField(this);
+    if (!FieldBehaviour::commitFocusedField(this))
+        return;
     if (CODIGO->text().isEmpty())
         return;
     guarded(this, [this] { step(m_record.nextCode(CODIGO->text())); });
@@ -691,7 +701,8 @@ void AccountRegister::next()
 
 void AccountRegister::printList()
 {
-    FieldBehaviour::commitFocusedField(this);
+    if (!FieldBehaviour::commitFocusedField(this))
+        return;
     guarded(this, [this] {
         const PagedModel *model = Grid1->pagedModel();
         const RecordSet rows
