@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QStringListModel>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -392,6 +393,13 @@ AccountRegister::AccountRegister(const AccountLedger &ledger, QWidget *parent)
     for (MaskEdBox *box : { C12, C16 })
         FieldBehaviour::onExit(box, [box] { box->setValue(moneyOnExit(box->value())); });
     FieldBehaviour::onExit(CODIGO, [this] { busca(); });
+    // A register of a million names is read when a name box is first entered, not at
+    // every opening; both boxes show the one list.
+    m_names = new QStringListModel(this);
+    for (QComboBox *names : { C6, K3 }) {
+        names->setModel(m_names);
+        FieldBehaviour::onEnter(names, [this] { loadNames(); });
+    }
     // The code box is the last field: Enter goes round to the first.
     FieldBehaviour::onKey(CODIGO, [this](int &key) {
         if (key == 13) {
@@ -418,7 +426,6 @@ AccountRegister::AccountRegister(const AccountLedger &ledger, QWidget *parent)
         showList(q);
         showCount();
     });
-    fillNames();
     guarded(this, [this] {
         C4->addItems(listNames(accountTypeList()));
         C4->setEditText(QString());
@@ -433,23 +440,28 @@ AccountRegister::AccountRegister(const AccountLedger &ledger, QWidget *parent)
     C1->setFocus();
 }
 
-void AccountRegister::fillNames()
+void AccountRegister::loadNames()
 {
-    guarded(this, [this] {
-        const QStringList names = partyNames(m_ledger.names);
-        C6->addItems(names);
-        K3->addItems(names);
-    });
-    C6->setEditText(QString());
-    K3->setEditText(QString());
+    if (m_namesLoaded)
+        return;
+    m_namesLoaded = true;
+    const QString c6 = C6->currentText();
+    const QString k3 = K3->currentText();
+    guarded(this, [this] { m_names->setStringList(partyNames(m_ledger.names)); });
+    C6->setEditText(c6);
+    K3->setEditText(k3);
 }
 
 void AccountRegister::reloadNames()
 {
-    FieldBehaviour::commitFocusedField(this);
-    C6->clear();
-    K3->clear();
-    fillNames();
+    // A field that refuses its text (a money field holding no amount) stops the command.
+    if (!FieldBehaviour::commitFocusedField(this))
+        return;
+    m_names->setStringList({});
+    C6->setEditText(QString());
+    K3->setEditText(QString());
+    m_namesLoaded = false;
+    loadNames();
 }
 
 void AccountRegister::showCount() { nr->setText(QString::number(m_record.count())); }
@@ -532,7 +544,8 @@ void AccountRegister::busca()
 
 void AccountRegister::newEntry()
 {
-    FieldBehaviour::commitFocusedField(this);
+    if (!FieldBehaviour::commitFocusedField(this))
+        return;
     CODIGO->clear();
     const QDate today = QDate::currentDate();
     setDay(C1, today);
@@ -553,7 +566,8 @@ void AccountRegister::newEntry()
 
 void AccountRegister::save()
 {
-    FieldBehaviour::commitFocusedField(this);
+    if (!FieldBehaviour::commitFocusedField(this))
+        return;
     auto fail = [this](QWidget *field, const QString &text) {
         Messages::info(this, text);
         SSTab2->setCurrentIndex(0);
@@ -602,7 +616,8 @@ void AccountRegister::save()
 
 void AccountRegister::deleteEntry()
 {
-    FieldBehaviour::commitFocusedField(this);
+    if (!FieldBehaviour::commitFocusedField(this))
+        return;
     if (!Messages::question(this, u"Confirma exclusão?"_s))
         return;
     // Only the entry loaded, by its row identity: never another desk's entry that has
@@ -619,7 +634,8 @@ void AccountRegister::deleteEntry()
 
 void AccountRegister::search(AccountSearch::Kind kind)
 {
-    FieldBehaviour::commitFocusedField(this);
+    if (!FieldBehaviour::commitFocusedField(this))
+        return;
     AccountSearch s;
     s.kind = kind;
     s.status = Option1->isChecked() ? m_ledger.openWord : m_ledger.settledWord;
@@ -653,19 +669,22 @@ void AccountRegister::step(const std::optional<QString> &code)
 
 void AccountRegister::first()
 {
-    FieldBehaviour::commitFocusedField(this);
+    if (!FieldBehaviour::commitFocusedField(this))
+        return;
     guarded(this, [this] { step(m_record.firstCode()); });
 }
 
 void AccountRegister::last()
 {
-    FieldBehaviour::commitFocusedField(this);
+    if (!FieldBehaviour::commitFocusedField(this))
+        return;
     guarded(this, [this] { step(m_record.lastCode()); });
 }
 
 void AccountRegister::previous()
 {
-    FieldBehaviour::commitFocusedField(this);
+    if (!FieldBehaviour::commitFocusedField(this))
+        return;
     if (CODIGO->text().isEmpty())
         return;
     guarded(this, [this] { step(m_record.previousCode(CODIGO->text())); });
@@ -673,7 +692,8 @@ void AccountRegister::previous()
 
 void AccountRegister::next()
 {
-    FieldBehaviour::commitFocusedField(this);
+    if (!FieldBehaviour::commitFocusedField(this))
+        return;
     if (CODIGO->text().isEmpty())
         return;
     guarded(this, [this] { step(m_record.nextCode(CODIGO->text())); });
@@ -681,7 +701,8 @@ void AccountRegister::next()
 
 void AccountRegister::printList()
 {
-    FieldBehaviour::commitFocusedField(this);
+    if (!FieldBehaviour::commitFocusedField(this))
+        return;
     guarded(this, [this] {
         const PagedModel *model = Grid1->pagedModel();
         const RecordSet rows

@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
+class QStringListModel;
 class QTabWidget;
 class QToolButton;
 
@@ -37,6 +38,8 @@ public:
     void save();
     void deleteEntry();
     void reloadNames();
+    // The counter-party names of C6 and K3, read once per opening when first needed.
+    void loadNames();
     void search(AccountSearch::Kind kind);
     void pick(int row);
     void first();
@@ -102,11 +105,12 @@ private:
     void showCount();
     void showList(const PagedQuery &query);
     void step(const std::optional<QString> &code);
-    void fillNames();
 
     const AccountLedger &m_ledger;
     AccountRecord m_record;
     QVector<GridColumn> m_columns; // the list's columns
+    QStringListModel *m_names = nullptr;
+    bool m_namesLoaded = false;
     // The entry the fields hold as loaded or last saved, for a save of what changed.
     qint64 m_loadedId = 0;
     FieldValues m_loaded;

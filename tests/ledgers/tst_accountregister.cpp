@@ -488,6 +488,19 @@ private slots:
         w.close();
     }
 
+    // The menu sets the hourglass before it opens the window; the first field takes it back.
+    void hourglass()
+    {
+        setHourglass();
+        AccountRegister w(accountLedger(AccountKind::Receivable));
+        QCOMPARE(overrideCursorDepth(), 1);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTRY_COMPARE(overrideCursorDepth(), 0);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.C1));
+        w.close();
+    }
+
     void names()
     {
         Database(u"B3.mdb"_s)
@@ -495,9 +508,14 @@ private slots:
                   "('00002', 'ALFA')"_s);
         Database(u"B1.Mdb"_s).exec(u"INSERT INTO B1 (CODIGO, C5) VALUES ('00001', 'CLIENTE')"_s);
         AccountRegister pay(accountLedger(AccountKind::Payable));
+        pay.show();
+        QVERIFY(QTest::qWaitForWindowActive(&pay));
+        pay.C6->setFocus(); // the names come with the first entry into a name box
         QCOMPARE(pay.C6->count(), 2);
         QCOMPARE(pay.K3->itemText(0), u"ALFA"_s);
+        pay.close();
         AccountRegister rec(accountLedger(AccountKind::Receivable));
+        rec.loadNames();
         QCOMPARE(rec.C6->itemText(0), u"CLIENTE"_s);
         Database(u"B1.Mdb"_s).exec(u"INSERT INTO B1 (CODIGO, C5) VALUES ('00002', 'BETA')"_s);
         rec.C6->setEditText(u"digitado"_s);
