@@ -1,5 +1,6 @@
 #include "registerrepository.h"
 
+#include "numbering.h"
 #include "textmatch.h"
 
 #include <algorithm>
@@ -66,22 +67,14 @@ QString RegisterRepository::nextCode() const { return nextCode(open()); }
 QString RegisterRepository::nextCode(const Database &db) const
 {
     // Codes that are not all digits (typed in by other means) take no part in the
-    // numbering. Five-digit codes are found at the top of the key's index; codes of
-    // any other length, rare, are read as numbers one by one.
-    const QString fiveDigits
-        = db.scalar(u"SELECT max(CODIGO) FROM B1 WHERE CODIGO GLOB '[0-9][0-9][0-9][0-9][0-9]'"_s);
-    const QString otherLength
-        = db.scalar(u"SELECT max(CAST(CODIGO AS INTEGER)) FROM B1 "
-                    "WHERE length(CODIGO) <> 5 AND CODIGO <> '' AND CODIGO NOT GLOB '*[^0-9]*'"_s);
+    // numbering; the largest code is read from the top of the numbering index.
+    const QString top = largestNumericCode(db, { u"B1"_s, u"CODIGO"_s, 5 });
     qint64 largest = 0;
-    for (const QString &text : { fiveDigits, otherLength }) {
-        if (text.isEmpty())
-            continue;
+    if (!top.isEmpty()) {
         bool ok = false;
-        const qint64 n = text.toLongLong(&ok);
+        largest = top.toLongLong(&ok);
         if (!ok)
             return QString();
-        largest = std::max(largest, n);
     }
     if (largest >= largestCode)
         return QString();
@@ -90,7 +83,13 @@ QString RegisterRepository::nextCode(const Database &db) const
 
 int RegisterRepository::rowCount() const
 {
-    return open().scalar(u"SELECT count(*) FROM B1"_s).toInt();
+    // The file keeps its count (vx_count, kept by triggers); a file made before it had
+    // one is counted.
+    const Database db = open();
+    if (!db.scalar(u"SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'vx_count'"_s)
+             .isEmpty())
+        return db.scalar(u"SELECT n FROM vx_count WHERE tbl = 'B1'"_s).toInt();
+    return db.scalar(u"SELECT count(*) FROM B1"_s).toInt();
 }
 
 std::optional<RegisterRecord> RegisterRepository::find(const QString &code) const
