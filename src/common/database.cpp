@@ -603,9 +603,28 @@ QSqlDatabase Database::connection() const
     return QSqlDatabase::database(m_qtConnection, false);
 }
 
-sqlite3 *Database::handle() const
+QVariant RowReader::value(int column) const
 {
-    return m_conn->handle;
+    return columnValue(m_stmt, column);
+}
+
+void RowReader::appendKey(std::string &key, int column) const
+{
+    const int type = sqlite3_column_type(m_stmt, column);
+    key += char(type);
+    if (type == SQLITE_NULL)
+        return;
+    const auto *bytes = static_cast<const char *>(sqlite3_column_blob(m_stmt, column));
+    const int size = sqlite3_column_bytes(m_stmt, column);
+    key.append(reinterpret_cast<const char *>(&size), sizeof size);
+    if (bytes)
+        key.append(bytes, std::size_t(size));
+}
+
+void Database::forEachRow(const QString &sql, const Params &params,
+                          const std::function<bool(const RowReader &)> &row) const
+{
+    run(sql, params, nullptr, &row);
 }
 
 QString Database::fileOfSchema(const QString &schema) const
@@ -688,7 +707,8 @@ void Database::attach(const QString &fileName, const QString &alias, const QStri
     m_attached << key;
 }
 
-void Database::run(const QString &sql, const Params &params, RecordSet *rows) const
+void Database::run(const QString &sql, const Params &params, RecordSet *rows,
+                   const std::function<bool(const RowReader &)> *visit) const
 {
     Connection &c = *m_conn;
     int rc = SQLITE_OK;
@@ -707,7 +727,12 @@ void Database::run(const QString &sql, const Params &params, RecordSet *rows) co
     const QStringList writtenBefore = c.writtenInTransaction;
     QVector<QVector<QVariant>> out;
     const int columns = int(st.columns.size());
+    const RowReader reader(st.stmt);
     while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
+        if (visit && !(*visit)(reader)) {
+            rc = SQLITE_DONE;
+            break;
+        }
         if (!rows)
             continue;
         QVector<QVariant> row;

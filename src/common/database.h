@@ -7,10 +7,13 @@
 #include <QVector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace velonix {
@@ -76,6 +79,20 @@ namespace detail {
 struct Connection;
 }
 
+// One row of a query being read (see Database::forEachRow).
+class RowReader
+{
+public:
+    explicit RowReader(::sqlite3_stmt *stmt) : m_stmt(stmt) { }
+    QVariant value(int column) const;
+    // Appends the stored bytes of a column (with its type) to `key`: two rows hold the
+    // same values exactly when their keys are equal.
+    void appendKey(std::string &key, int column) const;
+
+private:
+    ::sqlite3_stmt *m_stmt;
+};
+
 // One data file of the program folder, for one handler. Constructing one is cheap:
 // each thread keeps the file's connection open once it has opened it (text functions
 // registered and password checked once, statements prepared once and reused), so a
@@ -118,10 +135,11 @@ public:
     // connection of its own, opened at the first call and closed with this object, so
     // it does not see this object's uncommitted writes.
     QSqlDatabase connection() const;
-    // The engine's handle of this object's connection, for reading a query a row at a
-    // time (PagedModel). Valid while the object lives; never leave a statement of it
-    // unfinished between events.
-    ::sqlite3 *handle() const;
+    // Runs a query and hands each row to `row` as it is read, until `row` returns false;
+    // the statement is finished before this returns (never left half-read between
+    // events). For reading a long result without copying it.
+    void forEachRow(const QString &sql, const Params &params,
+                    const std::function<bool(const RowReader &)> &row) const;
 
     // Opens a path as SQLite with our functions but without any file checks.
     // Used by first-start set-up to create files; nothing else should call it.
@@ -137,7 +155,8 @@ private:
     Database(CreateTag, const QString &path);
     [[noreturn]] void fail(int rc, const QStringList &written = {}) const;
     [[noreturn]] void fail(const QString &reason) const;
-    void run(const QString &sql, const Params &params, RecordSet *rows) const;
+    void run(const QString &sql, const Params &params, RecordSet *rows,
+             const std::function<bool(const RowReader &)> *visit = nullptr) const;
     QString fileOfSchema(const QString &schema) const;
 
     QString m_fileName;
