@@ -140,10 +140,40 @@ std::optional<QString> RegisterRepository::nextCodeAfter(const QString &code) co
         db.query(u"SELECT CODIGO FROM B1 WHERE CODIGO > :c ORDER BY CODIGO LIMIT 1"_s, p));
 }
 
+void RegisterRepository::fillMissingSearchKeys() const
+{
+    // The program writes a key for every row, the empty text included (a separator
+    // alone): an empty key is a row the program has not written.
+    QStringList missing;
+    for (const QString &column : keyedColumns)
+        missing << keyColumn(column) + u" = ''"_s;
+    Database db = open();
+    const QString find = u"SELECT ID, %1 FROM B1 WHERE %2"_s.arg(keyedColumns.join(u", "_s),
+                                                                 missing.join(u" OR "_s));
+    if (db.query(find).isEmpty())
+        return;
+    Transaction tx(db);
+    // Read again inside the write: another desk may have filled them meanwhile.
+    const RecordSet rows = db.query(find);
+    QStringList sets;
+    for (const QString &column : keyedColumns)
+        sets << u"%1 = :%1"_s.arg(keyColumn(column));
+    const QString update = u"UPDATE B1 SET %1 WHERE ID = :ID"_s.arg(sets.join(u", "_s));
+    for (const auto &row : rows.rows()) {
+        Params params { { u":ID"_s, row.at(0) } };
+        for (qsizetype i = 0; i < keyedColumns.size(); ++i)
+            params.append({ u":"_s + keyColumn(keyedColumns.at(i)),
+                            registerSearchKey(row.at(i + 1).toString()) });
+        db.exec(update, params);
+    }
+    tx.commit();
+}
+
 std::optional<QString> RegisterRepository::codeByPhone(
     const QString &column, const QString &number) const
 {
     Q_ASSERT(column == u"C8"_s || column == u"C9"_s || column == u"C10"_s);
+    fillMissingSearchKeys();
     return firstText(open().query(
         u"SELECT CODIGO FROM B1 WHERE %1 = :k ORDER BY ID LIMIT 1"_s.arg(keyColumn(column)),
         { { u":k"_s, registerSearchKey(number) } }));
@@ -197,6 +227,7 @@ GridQuery RegisterRepository::search(const SearchBoxSpec &box, const QString &ty
 
 RecordSet RegisterRepository::run(const GridQuery &query) const
 {
+    fillMissingSearchKeys();
     return open().query(query.sql, query.params);
 }
 
