@@ -270,8 +270,15 @@ void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value)
         return;
     }
     default: {
+        // A null text is Null, as Qt's own driver binds it; an empty one is the empty text.
         const QString text = value.toString();
-        sqlite3_bind_text16(stmt, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+        if (text.isNull())
+            sqlite3_bind_null(stmt, index);
+        else if (text.isEmpty())
+            sqlite3_bind_text(stmt, index, "", 0, SQLITE_STATIC);
+        else
+            sqlite3_bind_text16(stmt, index, text.utf16(), int(text.size() * 2),
+                                SQLITE_TRANSIENT);
         return;
     }
     }
