@@ -39,6 +39,35 @@ void DataControl::bind(DataGrid *grid, const QStringList &fields, const QStringL
     }
 }
 
+// Whether a sort term alone tells the rows of a table apart: the row id, or a column
+// with a unique index of its own.
+bool DataControl::identifiesRows(const QString &schema, const QString &table,
+                                 const QString &term) const
+{
+    static const QRegularExpression plainColumn(u"^[A-Za-z_][A-Za-z0-9_]*$"_s);
+    if (!plainColumn.match(term).hasMatch())
+        return false;
+    for (const QString &rowid : { u"rowid"_s, u"oid"_s, u"_rowid_"_s }) {
+        if (term.compare(rowid, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    const Database db(m_fileName, m_password);
+    const Params params { { u":t"_s, table }, { u":s"_s, schema.isEmpty() ? u"main"_s : schema },
+                          { u":c"_s, term } };
+    const QString key = db.scalar(
+        u"SELECT 1 FROM pragma_table_info(:t, :s) WHERE pk = 1 AND upper(type) = 'INTEGER' "
+        "AND name = :c COLLATE NOCASE AND (SELECT count(*) FROM pragma_table_info(:t, :s) "
+        "WHERE pk > 0) = 1"_s,
+        params);
+    if (!key.isEmpty())
+        return true;
+    return !db.scalar(u"SELECT 1 FROM pragma_index_list(:t, :s) AS l WHERE l.\"unique\" = 1 "
+                      "AND (SELECT count(*) FROM pragma_index_info(l.name, :s)) = 1 "
+                      "AND (SELECT name FROM pragma_index_info(l.name, :s)) = :c COLLATE NOCASE"_s,
+                      params)
+                .isEmpty();
+}
+
 // The query as the paged model reads it: the shown fields, then the key when it is not
 // shown, in the query's order followed by the table's row order.
 PagedQuery DataControl::pagedQuery() const
@@ -73,11 +102,17 @@ PagedQuery DataControl::pagedQuery() const
     q.from = parts.from;
     q.params = m_params;
     q.order = parts.order;
-    // A query of one table: its row order tells rows of equal sort terms apart.
-    static const QRegularExpression oneTable(u"^[A-Za-z_][A-Za-z0-9_.]*(\\s+WHERE\\s.*)?$"_s,
-                                             QRegularExpression::CaseInsensitiveOption
-                                                 | QRegularExpression::DotMatchesEverythingOption);
-    if (oneTable.match(parts.from).hasMatch())
+    // A query of one table: its row order tells rows of equal sort terms apart, unless
+    // the last term already does (a unique code), when the index serving the order
+    // serves every page as it is.
+    static const QRegularExpression oneTable(
+        u"^(?:([A-Za-z_][A-Za-z0-9_]*)\\.)?([A-Za-z_][A-Za-z0-9_]*)(\\s+WHERE\\s.*)?$"_s,
+        QRegularExpression::CaseInsensitiveOption
+            | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch table = oneTable.match(parts.from);
+    if (table.hasMatch()
+        && (q.order.isEmpty()
+            || !identifiesRows(table.captured(1), table.captured(2), q.order.last().expression)))
         q.order << SortKey { u"rowid"_s, false };
     return q;
 }

@@ -67,6 +67,7 @@ signals:
 private:
     int fieldIndex(const QString &field) const;
     PagedQuery pagedQuery() const;
+    bool identifiesRows(const QString &schema, const QString &table, const QString &term) const;
 
     QString m_fileName;
     QString m_password;
