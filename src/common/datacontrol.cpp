@@ -47,6 +47,18 @@ bool DataControl::identifiesRows(const QString &schema, const QString &table,
     static const QRegularExpression plainColumn(u"^[A-Za-z_][A-Za-z0-9_]*$"_s);
     if (!plainColumn.match(term).hasMatch())
         return false;
+    // Asked at every keystroke of a search: the schema is read once per control.
+    const QString asked = QStringList { m_fileName, schema, table, term }.join(u'\n').toLower();
+    if (const auto known = m_identifying.constFind(asked); known != m_identifying.cend())
+        return *known;
+    const bool identifies = readIdentifiesRows(schema, table, term);
+    m_identifying.insert(asked, identifies);
+    return identifies;
+}
+
+bool DataControl::readIdentifiesRows(const QString &schema, const QString &table,
+                                     const QString &term) const
+{
     for (const QString &rowid : { u"rowid"_s, u"oid"_s, u"_rowid_"_s }) {
         if (term.compare(rowid, Qt::CaseInsensitive) == 0)
             return true;

@@ -4,6 +4,7 @@
 #include "datagrid.h"
 #include "pagedquery.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -68,6 +69,8 @@ private:
     int fieldIndex(const QString &field) const;
     PagedQuery pagedQuery() const;
     bool identifiesRows(const QString &schema, const QString &table, const QString &term) const;
+    bool readIdentifiesRows(const QString &schema, const QString &table,
+                            const QString &term) const;
 
     QString m_fileName;
     QString m_password;
@@ -78,6 +81,7 @@ private:
     QStringList m_captions;
     QString m_keyField;
     PagedModel *m_model;
+    mutable QHash<QString, bool> m_identifying;
 };
 
 } // namespace velonix

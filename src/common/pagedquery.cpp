@@ -54,7 +54,7 @@ QVector<qsizetype> keywordsAt(const QString &sql, const QString &keyword)
         for (const QString &word : words) {
             while (at < sql.size() && sql.at(at).isSpace() && at != i)
                 ++at;
-            if (sql.mid(at, word.size()).compare(word, Qt::CaseInsensitive) != 0
+            if (QStringView(sql).mid(at, word.size()).compare(word, Qt::CaseInsensitive) != 0
                 || (at + word.size() < sql.size() && isWordChar(sql.at(at + word.size())))) {
                 matches = false;
                 break;
@@ -199,6 +199,12 @@ void PagedModel::setQuery(const PagedQuery &query)
         selected << key.expression;
     sql.select = u"SELECT %1 FROM %2"_s.arg(selected.join(u", "_s), table);
     sql.order = terms.isEmpty() ? QString() : u" ORDER BY "_s + terms.join(u", "_s);
+    QStringList reversed;
+    for (const SortKey &key : query.order)
+        reversed << key.expression + (key.descending ? u" ASC"_s : u" DESC"_s);
+    sql.reverseOrder = reversed.isEmpty() ? QString() : u" ORDER BY "_s + reversed.join(u", "_s);
+    sql.count = u"SELECT count(*) FROM "_s + table
+        + (sql.where.isEmpty() ? QString() : u" WHERE "_s + sql.where);
     if (query.order.isEmpty()) {
         sql.fromStart = u"1"_s;
     } else if (sameDirection) {
@@ -237,18 +243,21 @@ void PagedModel::setQuery(const PagedQuery &query)
         throw;
     }
     m_publishing = true;
+    m_finishedTold = false;
     beginResetModel();
     m_starts.clear();
     m_pages.clear();
     m_total = int(first.size());
     m_counting = m_total;
     m_complete = first.size() < pageSize;
+    m_startsComplete = m_complete;
     if (!first.isEmpty())
         m_pages.emplace(0, std::move(first));
     endResetModel();
     m_publishing = false;
     if (m_complete) {
         m_counter->stop();
+        m_finishedTold = true;
         emit countFinished(m_total);
     } else {
         m_counter->start();
@@ -270,6 +279,7 @@ void PagedModel::clear()
     m_total = 0;
     m_counting = 0;
     m_complete = true;
+    m_startsComplete = true;
     m_starts.clear();
     m_pages.clear();
     endResetModel();
@@ -284,7 +294,6 @@ bool PagedModel::countSome(int rows)
     const int firstKeyColumn = int(m_query.columns.size());
     const PageStart *start = m_starts.empty() ? nullptr : &m_starts.back();
     const int base = int(m_starts.size()) * pageSize;
-    Q_ASSERT(base <= m_counting);
     const PageStart begin = start ? *start : PageStart();
     std::vector<PageStart> found;
     std::string key;
@@ -323,6 +332,7 @@ bool PagedModel::countSome(int rows)
                       });
     } catch (const DbError &error) {
         m_complete = true;
+        m_startsComplete = true;
         emit readFailed(error.userText());
         return false;
     }
@@ -333,8 +343,11 @@ bool PagedModel::countSome(int rows)
         found.pop_back();
     for (PageStart &next : found)
         m_starts.push_back(std::move(next));
-    m_counting = total;
-    m_complete = complete;
+    // Once the total is known (finishCount), the walk only notes where pages begin.
+    if (!m_complete)
+        m_counting = total;
+    m_complete = m_complete || complete;
+    m_startsComplete = complete;
     return true;
 }
 
@@ -352,29 +365,44 @@ void PagedModel::publishCount()
         endInsertRows();
         m_publishing = false;
     }
-    if (m_complete)
+    if (m_complete && !m_finishedTold) {
+        m_finishedTold = true;
         emit countFinished(m_total);
+    }
 }
 
 void PagedModel::countInSlices()
 {
     QElapsedTimer slice;
     slice.start();
-    while (!m_complete && slice.elapsed() < sliceMilliseconds)
+    while (!m_startsComplete && slice.elapsed() < sliceMilliseconds)
         countSome(countedPerStatement / 10);
     publishCount();
-    if (!m_complete)
+    if (!m_startsComplete)
         m_counter->start();
 }
 
+// The engine counts the rows itself, far quicker than the walk that notes where each
+// page begins: that walk goes on while idle, and pages past it are read from the end.
 void PagedModel::finishCount()
 {
     if (m_complete)
         return;
-    m_counter->stop();
-    while (!m_complete)
-        countSome(countedPerStatement);
+    try {
+        const int total
+            = Database(m_query.fileName, m_query.password).scalar(m_sql.count, m_query.params).toInt();
+        m_counting = std::max(total, m_counting);
+    } catch (const DbError &error) {
+        m_startsComplete = true;
+        emit readFailed(error.userText());
+    }
+    m_complete = true;
     publishCount();
+}
+
+void PagedModel::fetchAll()
+{
+    finishCount();
 }
 
 int PagedModel::totalRows() const
@@ -398,9 +426,35 @@ void PagedModel::fetchMore(const QModelIndex &parent)
 
 QVector<QVariantList> PagedModel::readPage(const PageStart *start) const
 {
+    return readRows(pageSql(start != nullptr), pageParams(start, pageSize, start ? start->skip : 0));
+}
+
+// A page past the pages whose start is known: read on from the last start known, or
+// back from the last row, whichever passes over fewer rows.
+QVector<QVariantList> PagedModel::readPageAround(int index) const
+{
+    const int first = index * pageSize;
+    const int rows = std::min(pageSize, m_total - first);
+    const int known = int(m_starts.size());
+    const PageStart *start = known > 0 ? &m_starts.back() : nullptr;
+    const int forward = first - known * pageSize + (start ? start->skip : 0);
+    const int backward = m_total - (first + rows);
+    if (forward <= backward)
+        return readRows(pageSql(start != nullptr), pageParams(start, rows, forward));
+    QString sql = m_sql.select;
+    if (!m_sql.where.isEmpty())
+        sql += u" WHERE "_s + m_sql.where;
+    sql += m_sql.reverseOrder + u" LIMIT :vx_limit OFFSET :vx_offset"_s;
+    QVector<QVariantList> cells = readRows(sql, pageParams(nullptr, rows, backward));
+    std::reverse(cells.begin(), cells.end());
+    return cells;
+}
+
+QVector<QVariantList> PagedModel::readRows(const QString &sql, const Params &params) const
+{
     QVector<QVariantList> cells;
     Database db(m_query.fileName, m_query.password);
-    db.forEachRow(pageSql(start != nullptr), pageParams(start, pageSize, start ? start->skip : 0),
+    db.forEachRow(sql, params,
                   [&](const RowReader &row) {
                       QVariantList values;
                       for (qsizetype c = 0; c < m_query.columns.size(); ++c)
@@ -416,11 +470,12 @@ const QVector<QVariantList> *PagedModel::page(int index) const
     auto found = m_pages.find(index);
     if (found != m_pages.end())
         return &found->second;
-    if (index > 0 && std::size_t(index) > m_starts.size())
-        return nullptr;
     QVector<QVariantList> cells;
     try {
-        cells = readPage(index > 0 ? &m_starts[std::size_t(index - 1)] : nullptr);
+        if (index > 0 && std::size_t(index) > m_starts.size())
+            cells = readPageAround(index);
+        else
+            cells = readPage(index > 0 ? &m_starts[std::size_t(index - 1)] : nullptr);
     } catch (const DbError &error) {
         // Kept empty, so that drawing does not ask the file again at every repaint.
         emit readFailed(error.userText());
@@ -540,7 +595,7 @@ void PagedGrid::keyPressEvent(QKeyEvent *event)
     }
     // The last row is the last of the query, even while its rows are still being counted.
     if (event->key() == Qt::Key_End && (event->modifiers() & Qt::ControlModifier))
-        m_model->totalRows();
+        m_model->fetchAll();
     QTableView::keyPressEvent(event);
 }
 

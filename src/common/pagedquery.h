@@ -78,6 +78,8 @@ public:
 
     // Every row of the query: finishes the count first when it is still going on.
     int totalRows() const;
+    // Finishes the count now (Ctrl+End in a grid over this model).
+    Q_INVOKABLE void fetchAll();
     // The count is complete: rowCount() is the total.
     bool counted() const { return m_complete; }
     // A row's stored value (its page read when needed); invalid out of range or when
@@ -120,11 +122,15 @@ private:
         QString where; // the query's own condition, empty for none
         QString order; // " ORDER BY ..."
         QString fromStart; // the condition "at or after a page start"
+        QString reverseOrder; // the order backwards, for the pages read from the end
+        QString count; // "SELECT count(*) FROM ..."
     };
 
     const QVector<QVariantList> *page(int index) const;
     // The rows of the page beginning at `start` (the first page for none). Throws DbError.
     QVector<QVariantList> readPage(const PageStart *start) const;
+    QVector<QVariantList> readPageAround(int index) const;
+    QVector<QVariantList> readRows(const QString &sql, const Params &params) const;
     QString pageSql(bool fromStart) const;
     Params pageParams(const PageStart *start, int limit, int offset) const;
     // Counts on from the last known page start; at most `rows` rows. False when failed.
@@ -140,7 +146,9 @@ private:
     QColor m_stripe;
     int m_total = 0; // rows the views know of
     int m_counting = 0; // rows counted
-    bool m_complete = true;
+    bool m_complete = true; // the total is known
+    bool m_startsComplete = true; // every page's start is known
+    bool m_finishedTold = false;
     bool m_publishing = false;
     // starts[p] begins page p + 1; page 0 begins at the first row.
     std::vector<PageStart> m_starts;

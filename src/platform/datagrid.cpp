@@ -191,8 +191,12 @@ void DataGrid::afterReset()
 void DataGrid::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_End && (event->modifiers() & Qt::ControlModifier)) {
-        while (m_model->canFetchMore(QModelIndex()))
-            m_model->fetchMore(QModelIndex());
+        // A source that can count its rows at once says so with fetchAll().
+        QAbstractItemModel *source = m_model->source();
+        if (!source || !QMetaObject::invokeMethod(source, "fetchAll")) {
+            while (m_model->canFetchMore(QModelIndex()))
+                m_model->fetchMore(QModelIndex());
+        }
     }
     QTableView::keyPressEvent(event);
 }

@@ -108,15 +108,25 @@ void tst_PagedQuery::everyRowOnceInOrder()
     for (const auto &row : expected.rows())
         wanted << row.at(0).toLongLong();
 
+    auto check = [&](const QList<qlonglong> &got) {
+        QCOMPARE(got.size(), wanted.size());
+        if (orderIsUnique) {
+            QCOMPARE(got, wanted);
+        } else {
+            QCOMPARE(QSet<qlonglong>(got.begin(), got.end()).size(), got.size());
+            QCOMPARE(QSet<qlonglong>(got.begin(), got.end()),
+                     QSet<qlonglong>(wanted.begin(), wanted.end()));
+        }
+    };
+    // Counted at once by the engine: the pages past the first read on from it or back
+    // from the last row.
     const QList<qlonglong> got = ids(model);
-    QCOMPARE(got.size(), wanted.size());
-    if (orderIsUnique) {
-        QCOMPARE(got, wanted);
-    } else {
-        QCOMPARE(QSet<qlonglong>(got.begin(), got.end()).size(), got.size());
-        QCOMPARE(QSet<qlonglong>(got.begin(), got.end()),
-                 QSet<qlonglong>(wanted.begin(), wanted.end()));
-    }
+    check(got);
+    // Counted while idle, each page's start noted: every page read from its start.
+    PagedModel walked;
+    walked.setQuery(query(where, order));
+    QTRY_VERIFY(walked.counted());
+    check(ids(walked));
     // Read again from the end backwards (pages dropped and read anew): the same rows.
     QList<qlonglong> backwards;
     for (int row = model.rowCount() - 1; row >= 0; --row)
