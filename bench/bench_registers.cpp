@@ -8,6 +8,8 @@
 #include "registerrepository.h"
 #include "textmatch.h"
 
+#include "benchraw.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,7 +33,7 @@ using namespace velonix;
 // The client register at 100,000 or 1,000,000 rows (--rows=N), each case as the window
 // does it ("ours") and as the same work done on the sqlite3 C API with statements
 // prepared once ("raw"), in the same program on the same file; the ratio of the
-// medians is printed at the end.
+// medians is printed at the end (benchraw.h).
 namespace {
 
 int clients = 100000;
@@ -80,42 +82,25 @@ void fillClients()
 // The raw side: one connection, each statement prepared once.
 struct Raw
 {
-    sqlite3 *db = nullptr;
+    RawDb db { QFile::encodeName(dataFilePath(u"B1.Mdb"_s)).toStdString() };
     std::map<std::string, sqlite3_stmt *> statements;
 
-    Raw()
-    {
-        sqlite3_open(QFile::encodeName(dataFilePath(u"B1.Mdb"_s)).constData(), &db);
-        registerTextFunctions(db); // the searches' pattern match is ours
-    }
+    Raw() { registerTextFunctions(db.handle()); } // the searches' pattern match is ours
     ~Raw()
     {
         for (auto &[sql, stmt] : statements)
             sqlite3_finalize(stmt);
-        sqlite3_close(db);
-    }
-    sqlite3_stmt *statement(const std::string &sql)
-    {
-        sqlite3_stmt *&stmt = statements[sql];
-        if (!stmt)
-            sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
-        return stmt;
     }
     // Steps every row, reading each column as text, as a grid copies what it shows.
     int read(const std::string &sql, std::initializer_list<QByteArray> values = {})
     {
-        sqlite3_stmt *stmt = statement(sql);
+        sqlite3_stmt *&stmt = statements[sql];
+        if (!stmt)
+            stmt = db.prepare(sql.c_str());
         int i = 1;
         for (const QByteArray &v : values)
             sqlite3_bind_text(stmt, i++, v.constData(), int(v.size()), SQLITE_TRANSIENT);
-        int rows = 0;
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-                benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
-            ++rows;
-        }
-        sqlite3_reset(stmt);
-        return rows;
+        return RawDb::drain(stmt);
     }
     void exec(const std::string &sql) { read(sql); }
 };
@@ -173,7 +158,7 @@ void BM_New(benchmark::State &state)
         button->click();
 }
 
-void BM_NewRaw(benchmark::State &state)
+void BM_New_Raw(benchmark::State &state)
 {
     for (auto _ : state) {
         raw->read("SELECT CODIGO FROM B1 WHERE CODIGO <> '' AND CODIGO NOT GLOB '*[^0-9]*' "
@@ -197,7 +182,7 @@ void BM_FirstView(benchmark::State &state)
     }
 }
 
-void BM_FirstViewRaw(benchmark::State &state)
+void BM_FirstView_Raw(benchmark::State &state)
 {
     const std::string sql = "SELECT " + gridColumns()
         + ", K5, CODIGO, rowid FROM B1 ORDER BY K5, CODIGO, rowid LIMIT 200";
@@ -223,7 +208,7 @@ void BM_Keystroke(benchmark::State &state)
     }
 }
 
-void BM_KeystrokeRaw(benchmark::State &state)
+void BM_Keystroke_Raw(benchmark::State &state)
 {
     const std::string sql = "SELECT " + gridColumns()
         + ", K5, CODIGO, rowid FROM B1 WHERE K5 >= ?1 AND K5 < ?2 AND vx_like(C5, ?3) "
@@ -253,7 +238,7 @@ void BM_ScrollToEnd(benchmark::State &state)
     }
 }
 
-void BM_ScrollToEndRaw(benchmark::State &state)
+void BM_ScrollToEnd_Raw(benchmark::State &state)
 {
     const std::string sql = "SELECT " + gridColumns()
         + ", K5, CODIGO, rowid FROM B1 ORDER BY K5 DESC, CODIGO DESC, rowid DESC LIMIT 200";
@@ -273,7 +258,7 @@ void BM_TelephoneLookup(benchmark::State &state)
         button->click();
 }
 
-void BM_TelephoneLookupRaw(benchmark::State &state)
+void BM_TelephoneLookup_Raw(benchmark::State &state)
 {
     const QByteArray key = registerSearchKey(u"(11) 30054321"_s).toUtf8();
     for (auto _ : state) {
@@ -293,7 +278,7 @@ void BM_Save(benchmark::State &state)
         button->click();
 }
 
-void BM_SaveRaw(benchmark::State &state)
+void BM_Save_Raw(benchmark::State &state)
 {
     std::string sets;
     for (int c = 1; c <= 34; ++c)
@@ -307,41 +292,6 @@ void BM_SaveRaw(benchmark::State &state)
         raw->exec("COMMIT");
     }
 }
-
-// Keeps the median of each case and prints ours against raw at the end.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void printRatios() const
-    {
-        std::printf("\n%d clients: case, ours (ms), raw SQLite (ms), ratio\n", clients);
-        for (const char *name :
-             { "BM_OpenWindow", "BM_New", "BM_FirstView", "BM_Keystroke", "BM_ScrollToEnd",
-               "BM_TelephoneLookup", "BM_Save" }) {
-            const auto ours = m_medians.find(name);
-            if (ours == m_medians.end())
-                continue;
-            const auto rawRun = m_medians.find(std::string(name) + "Raw");
-            if (rawRun == m_medians.end() || rawRun->second <= 0) {
-                std::printf("%-20s %10.3f %10s %8s\n", name + 3, ours->second, "-", "-");
-                continue;
-            }
-            std::printf("%-20s %10.3f %10.4f %7.1fx\n", name + 3, ours->second, rawRun->second,
-                        ours->second / rawRun->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_medians;
-};
 
 } // namespace
 
@@ -375,19 +325,20 @@ int main(int argc, char **argv)
     ScriptedMessages messages;
 
     for (auto [name, fn] : std::initializer_list<std::pair<const char *, void (*)(benchmark::State &)>> {
-             { "BM_OpenWindow", BM_OpenWindow }, { "BM_New", BM_New }, { "BM_NewRaw", BM_NewRaw },
-             { "BM_FirstView", BM_FirstView }, { "BM_FirstViewRaw", BM_FirstViewRaw },
-             { "BM_Keystroke", BM_Keystroke }, { "BM_KeystrokeRaw", BM_KeystrokeRaw },
-             { "BM_ScrollToEnd", BM_ScrollToEnd }, { "BM_ScrollToEndRaw", BM_ScrollToEndRaw },
+             { "BM_OpenWindow", BM_OpenWindow }, { "BM_New", BM_New }, { "BM_New_Raw", BM_New_Raw },
+             { "BM_FirstView", BM_FirstView }, { "BM_FirstView_Raw", BM_FirstView_Raw },
+             { "BM_Keystroke", BM_Keystroke }, { "BM_Keystroke_Raw", BM_Keystroke_Raw },
+             { "BM_ScrollToEnd", BM_ScrollToEnd }, { "BM_ScrollToEnd_Raw", BM_ScrollToEnd_Raw },
              { "BM_TelephoneLookup", BM_TelephoneLookup },
-             { "BM_TelephoneLookupRaw", BM_TelephoneLookupRaw }, { "BM_Save", BM_Save },
-             { "BM_SaveRaw", BM_SaveRaw } })
+             { "BM_TelephoneLookup_Raw", BM_TelephoneLookup_Raw }, { "BM_Save", BM_Save },
+             { "BM_Save_Raw", BM_Save_Raw } })
         benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond);
 
     benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    std::printf("\n%d clients", clients);
     reporter.printRatios();
 
     rusage usage {};

@@ -9,8 +9,14 @@
 #include "programfolder.h"
 #include "registerform.h"
 // ledgers
+#include "accountregister.h"
+#include "caixa.h"
 
 // dispatch and billing
+#include "cobra.h"
+#include "recibo.h"
+#include "atendimento.h"
+#include "orderpassword.h"
 
 // agenda
 
@@ -38,8 +44,14 @@ velonix::ModuleTable moduleTable()
     t[Module::Backup] = { createAuto, false };
     t[ContractKey] = { createContra1, false };
     // ledgers
+    t[Module::Caixa] = { createCaixa, false };
+    t[Module::ContasPagar] = { createPagar, true };
+    t[Module::ContasReceber] = { createReceber, true };
 
     // dispatch and billing
+    t[Module::Recibo] = { createRecibo, true };
+    t[Module::Cobranca] = { createCobra, false };
+    t[Module::Atendimento] = { createAtendimento, true };
 
     // agenda
 
@@ -50,6 +62,11 @@ velonix::ModuleTable moduleTable()
 
 int main(int argc, char *argv[])
 {
+    if (argc == 2 && qstrcmp(argv[1], "--set-order-password") == 0) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(u"velonix"_s);
+        return velonix::setOrderPasswordFromTerminal();
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"velonix"_s);
     QApplication::setApplicationDisplayName(u"Velonix"_s);

@@ -18,8 +18,16 @@ const QVector<DataFileInfo> &dataFiles()
         { u"B3.mdb"_s, u":/data/register.sql"_s, DbPassword::None },
         { u"M1.Mdb"_s, u":/data/register.sql"_s, DbPassword::None },
         // ledgers
+        { u"CA.MDB"_s, u":/data/ca.sql"_s, DbPassword::None },
+        { u"a15.Mdb"_s, u":/data/account.sql"_s, DbPassword::None },
+        { u"a16.Mdb"_s, u":/data/account.sql"_s, DbPassword::None },
+        { u"CB6.Mdb"_s, u":/data/listitem.sql"_s, DbPassword::Common },
+        { u"BB6.Mdb"_s, u":/data/listitem.sql"_s, DbPassword::Common },
 
         // dispatch and billing
+        { u"atende.Mdb"_s, u":/data/atende.sql"_s, DbPassword::None },
+        { u"sta.mdb"_s, u":/data/sta.sql"_s, DbPassword::None },
+        { u"RECI.Mdb"_s, u":/data/reci.sql"_s, DbPassword::None },
 
         // agenda
 

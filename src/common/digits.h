@@ -1,8 +1,9 @@
 #pragma once
 
+#include <QString>
 #include <QStringView>
 
-// Internal to common: the ASCII digit tests that the parsers of typed numbers share.
+// The ASCII digit tests that the parsers of typed numbers and the windows share.
 // QChar::isDigit() would also take other scripts' digits, which no field admits.
 namespace velonix::digits {
 
@@ -16,6 +17,17 @@ inline bool allDigits(QStringView text)
             return false;
     }
     return true;
+}
+
+// The ASCII digits of a text, in order ("(31) 9.88" -> "31988").
+inline QString onlyDigits(QStringView text)
+{
+    QString out;
+    for (QChar c : text) {
+        if (isDigit(c))
+            out += c;
+    }
+    return out;
 }
 
 } // namespace velonix::digits

@@ -13,8 +13,7 @@ QString numericCodeExpression(const QString &column)
 
 namespace {
 
-// The codes the index holds. A query must name this same condition for the engine to
-// use the partial index.
+// The codes that take part in the numbering.
 QString allDigits(const QString &column)
 {
     return u"%1 <> '' AND %1 NOT GLOB '*[^0-9]*'"_s.arg(column);
@@ -24,14 +23,13 @@ QString allDigits(const QString &column)
 
 QString numberingIndexSql(const QString &indexName, const QString &table, const QString &column)
 {
-    return u"CREATE INDEX %1 ON %2 (%3) WHERE %4"_s.arg(indexName, table,
-                                                       numericCodeExpression(column),
-                                                       allDigits(column));
+    return u"CREATE INDEX %1 ON %2 (%3)"_s.arg(indexName, table, numericCodeExpression(column));
 }
 
 QString largestNumericCode(const Database &db, const NumberedTable &t)
 {
-    // The top entry of the partial index: one row read, whatever the table's size.
+    // Walks the numeric index from its top and stops at the first all-digit code: codes
+    // holding other characters are rare, so this reads a row or two whatever the size.
     return db.scalar(u"SELECT %1 FROM %2 WHERE %3 ORDER BY %4 DESC LIMIT 1"_s.arg(
         t.column, t.table, allDigits(t.column), numericCodeExpression(t.column)));
 }

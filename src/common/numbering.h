@@ -30,9 +30,8 @@ QString largestNumericCode(const Database &db, const NumberedTable &t);
 QString numericCodeExpression(const QString &column);
 
 // The statement that creates the index serving nextNumericCode() and numeric order, for a
-// table's schema file: a partial index on the integer value of the all-digit codes,
-// built from SQLite's own functions only, so any SQLite tool can still read and write
-// the file.
+// table's schema file: an index on the integer value of the codes, built from SQLite's
+// own functions only, so any SQLite tool can still read and write the file.
 QString numberingIndexSql(const QString &indexName, const QString &table, const QString &column);
 
 } // namespace velonix

@@ -8,7 +8,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
@@ -34,6 +36,16 @@ QString programFile(const QString &name)
 namespace {
 
 const QString kManifest = u"datafiles.lst"_s;
+
+bool defaultFolder() { return qEnvironmentVariableIsEmpty("VELONIX_HOME"); }
+
+// In the default folder every file the set-up makes is its owner's alone, as the
+// folder is; SQLite gives a data file's journal the file's own permissions.
+void keepToOwnerInDefaultFolder(const QString &path)
+{
+    if (defaultFolder())
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
 
 QString readResource(const QString &path)
 {
@@ -64,12 +76,14 @@ QStringList statements(const QString &sql)
 }
 
 // Builds the file beside its final name and renames it into place, so a failed
-// set-up never leaves a half-made data file that the next start would accept.
+// set-up never leaves a half-made data file that the next start would accept. The
+// temporary name is this set-up's own, and the rename never replaces a file: a desk
+// that made the same file meanwhile has made it as well as we would.
 void createDataFile(const DataFileInfo &info)
 {
     const QString finalPath = dataFilePath(info.name);
-    const QString tempPath = finalPath + u".part"_s;
-    QFile::remove(tempPath);
+    const QString tempPath = finalPath + u".part-"_s
+        + QString::number(QRandomGenerator::system()->generate64(), 16);
     {
         Database db = Database::createNew(tempPath);
         Transaction t(db);
@@ -86,23 +100,51 @@ void createDataFile(const DataFileInfo &info)
         }
         t.commit();
     }
+    keepToOwnerInDefaultFolder(tempPath);
     if (!QFile::rename(tempPath, finalPath)) {
         QFile::remove(tempPath);
-        throw DbError(info.name, u"não foi possível criar o arquivo (%1)."_s.arg(finalPath));
+        if (!QFileInfo::exists(finalPath))
+            throw DbError(info.name, u"não foi possível criar o arquivo (%1)."_s.arg(finalPath));
     }
 }
 
-QSet<QString> readManifest(bool *exists)
+// What datafiles.lst says. A list that cannot be trusted is told apart from a list
+// that is not there, because only a folder without any data file may be set up anew.
+struct Manifest
 {
-    QSet<QString> names;
+    enum State { Missing, Unusable, Valid };
+    State state = Missing;
+    QSet<QString> names; // lower case
+};
+
+Manifest readManifest()
+{
+    Manifest m;
     QFile f(programFile(kManifest));
-    *exists = f.open(QIODevice::ReadOnly | QIODevice::Text);
-    if (!*exists)
-        return names;
+    if (!f.exists())
+        return m;
+    m.state = Manifest::Unusable;
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return m;
+    // Only names of data files, one a line; anything else is another file under this
+    // name, and a list without the user register would let the start make it empty.
+    static const QRegularExpression dataFileName(u"^[A-Za-z0-9_]+\\.mdb$"_s,
+                                                 QRegularExpression::CaseInsensitiveOption);
     const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    for (const QString &l : lines)
-        names.insert(l.trimmed().toLower());
-    return names;
+    QSet<QString> names;
+    for (const QString &l : lines) {
+        const QString name = l.trimmed();
+        if (name.isEmpty())
+            continue;
+        if (!dataFileName.match(name).hasMatch())
+            return m;
+        names.insert(name.toLower());
+    }
+    if (!names.contains(u"a8.mdb"_s))
+        return m;
+    m.state = Manifest::Valid;
+    m.names = names;
+    return m;
 }
 
 void writeManifest(const QStringList &names)
@@ -113,6 +155,27 @@ void writeManifest(const QStringList &names)
     f.write(names.join(u'\n').toUtf8() + '\n');
     if (!f.commit())
         throw DbError(kManifest, f.errorString());
+    keepToOwnerInDefaultFolder(programFile(kManifest));
+}
+
+// The default folder holds the passwords of the data files and every record: it is
+// its owner's alone. A folder named by VELONIX_HOME keeps what its owner gave it,
+// since an office may share it between accounts on purpose.
+void makeFolder(const QString &folder)
+{
+    if (QFileInfo(folder).isDir())
+        return;
+    bool made = false;
+    if (defaultFolder()) {
+        QDir().mkpath(QFileInfo(folder).absolutePath());
+        made = QDir().mkdir(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                        | QFileDevice::ExeOwner);
+    } else {
+        made = QDir().mkpath(folder);
+    }
+    // Another desk may have made it a moment ago.
+    if (!made && !QFileInfo(folder).isDir())
+        throw DbError(folder, u"não foi possível criar a pasta do programa."_s);
 }
 
 void copyMissingReports()
@@ -123,9 +186,12 @@ void copyMissingReports()
         const QString target = programFile(res.fileName());
         if (QFileInfo::exists(target))
             continue;
-        if (QFile::copy(res.filePath(), target))
-            QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                              | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        if (QFile::copy(res.filePath(), target)) {
+            QFile::setPermissions(target,
+                QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                    | QFileDevice::ReadOther);
+            keepToOwnerInDefaultFolder(target);
+        }
     }
 }
 
@@ -135,16 +201,43 @@ void writeSiteIfMissing()
     if (QFileInfo::exists(path))
         return;
     QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Text))
+    if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Text)) {
         f.write("Entregas r\xc3\xa1pidas de motocicleta\n");
+        f.close();
+        keepToOwnerInDefaultFolder(path);
+    }
 }
+
+bool holdsAnyDataFile()
+{
+    for (const DataFileInfo &info : dataFiles()) {
+        if (QFileInfo::exists(dataFilePath(info.name)))
+            return true;
+    }
+    return false;
+}
+
+QString manifestFault(const Manifest &m)
+{
+    const QString path = QDir::toNativeSeparators(programFile(kManifest));
+    const QString what = m.state == Manifest::Missing
+        ? u"sumiu da pasta do programa (%1)"_s.arg(path)
+        : u"está vazia, ilegível ou não é uma lista de arquivos de dados (%1)"_s.arg(path);
+    return u"a lista dos arquivos de dados %1, mas a pasta tem arquivos de dados. Restaure-a "
+           "de uma cópia de segurança; nenhum arquivo de dados é recriado vazio."_s.arg(what);
+}
+
+// One desk at a time sets a folder up; a desk that started with another waits for
+// it and then finds the folder made. The lock of a desk that died is taken over at
+// once on its own machine, and after a while when it ran on another one.
+constexpr int kSetUpWaitMs = 3 * 60 * 1000;
+constexpr int kSetUpStaleMs = 2 * 60 * 1000;
 
 } // namespace
 
 QStringList recordedDataFiles()
 {
-    bool exists = false;
-    const QSet<QString> names = readManifest(&exists);
+    const QSet<QString> names = readManifest().names;
     QStringList out;
     for (const DataFileInfo &info : dataFiles()) {
         if (names.contains(info.name.toLower()))
@@ -156,18 +249,32 @@ QStringList recordedDataFiles()
 void setUpProgramFolder()
 {
     const QString folder = programFolder();
-    if (!QDir().mkpath(folder))
-        throw DbError(folder, u"não foi possível criar a pasta do programa."_s);
+    makeFolder(folder);
+    QLockFile lock(QDir(folder).filePath(u".velonix-setup.lock"_s));
+    lock.setStaleLockTime(kSetUpStaleMs);
+    if (!lock.tryLock(kSetUpWaitMs))
+        throw DbError(folder,
+                      u"outra estação está preparando a pasta do programa e não terminou. "
+                      "Tente de novo em instantes."_s);
     Settings::writeDefaultsIfMissing();
 
-    bool manifestExists = false;
-    QSet<QString> recorded = readManifest(&manifestExists);
-    if (!manifestExists) {
-        // A folder from before the record was kept: what is there counts as recorded.
-        for (const DataFileInfo &info : dataFiles()) {
-            if (QFileInfo::exists(dataFilePath(info.name)))
-                recorded.insert(info.name.toLower());
-        }
+    // Made before the first data file of a first set-up and removed once the list is
+    // written: a first start that stopped half-way is finished by the next one.
+    const QString pending = programFile(u".velonix-setup-pending"_s);
+    const Manifest manifest = readManifest();
+    QSet<QString> recorded = manifest.names;
+    bool changed = false;
+    if (manifest.state != Manifest::Valid) {
+        const bool firstStart = manifest.state == Manifest::Missing
+            && (QFileInfo::exists(pending) || !holdsAnyDataFile());
+        if (!firstStart)
+            throw DbError(kManifest, manifestFault(manifest));
+        QFile marker(pending);
+        if (!marker.open(QIODevice::WriteOnly))
+            throw DbError(folder, u"não foi possível gravar na pasta do programa (%1)."_s.arg(
+                                      marker.errorString()));
+        marker.close();
+        changed = true;
     }
 
     QStringList missing;
@@ -181,19 +288,24 @@ void setUpProgramFolder()
                       "cópia de segurança; ele não é recriado vazio."_s
                           .arg(folder));
 
-    QStringList manifest;
-    bool changed = !manifestExists;
+    QStringList names;
     for (const DataFileInfo &info : dataFiles()) {
         if (!recorded.contains(info.name.toLower())) {
-            // A data file this version adds: made now, and recorded from now on.
+            // The first start, or a data file this version adds: made now, and
+            // recorded from now on.
             if (!QFileInfo::exists(dataFilePath(info.name)))
                 createDataFile(info);
             changed = true;
         }
-        manifest << info.name;
+        names << info.name;
+        recorded.remove(info.name.toLower());
     }
+    // Files a newer version recorded stay recorded, for when it runs here again.
+    for (const QString &other : std::as_const(recorded))
+        names << other;
     if (changed)
-        writeManifest(manifest);
+        writeManifest(names);
+    QFile::remove(pending);
 
     copyMissingReports();
     writeSiteIfMissing();

@@ -20,14 +20,15 @@ namespace velonix {
 
 namespace {
 
-// The renderer adds up centavos; text columns hold the system's money text.
+// The renderer adds up centavos; text columns hold the system's money text. Every money
+// field counts, a list's columns and a record layout's placed fields alike.
 void moneyToCentavos(const ReportDefinition &def, ReportTable &table)
 {
-    for (const ReportColumn &col : def.columns) {
-        if (col.format != u"money"_s)
+    for (const QString &field : def.fields()) {
+        if (def.formatFor(field) != u"money"_s)
             continue;
         qsizetype c = table.columns.size() - 1;
-        while (c >= 0 && table.columns.at(c).compare(col.field, Qt::CaseInsensitive) != 0)
+        while (c >= 0 && table.columns.at(c).compare(field, Qt::CaseInsensitive) != 0)
             --c;
         if (c < 0)
             continue; // the layout names the missing field
@@ -45,7 +46,7 @@ void moneyToCentavos(const ReportDefinition &def, ReportTable &table)
             else
                 throw ReportError(u"O valor \"%1\" do campo %2 (linha %3 de %4) não é um valor "
                                   "em reais; o relatório %5 não foi impresso."_s
-                                      .arg(text, col.field)
+                                      .arg(text, field)
                                       .arg(r + 1)
                                       .arg(table.source, def.fileName));
         }

@@ -42,4 +42,21 @@ bool updateChangedColumns(const Database &db, const QString &table, const QStrin
         > 0;
 }
 
+bool updateShownColumns(const Database &db, const QString &table, const QString &idColumn,
+    qint64 rowId, const LoadedRow &loaded, const FieldValues &now)
+{
+    const bool found = updateChangedColumns(db, table, idColumn, rowId, loaded.shown, now);
+    for (auto it = now.cbegin(); found && it != now.cend(); ++it) {
+        const auto shown = loaded.shown.constFind(it.key());
+        const auto stored = loaded.stored.constFind(it.key());
+        if (shown == loaded.shown.cend() || shown.value() != it.value()
+            || stored == loaded.stored.cend() || stored.value() == it.value())
+            continue;
+        updateChangedColumns(db, table, idColumn, rowId, { { it.key(), stored.value() } },
+            { { it.key(), it.value() } }, u"%1 = :vx_was"_s.arg(it.key()),
+            { { u":vx_was"_s, stored.value() } });
+    }
+    return found;
+}
+
 } // namespace velonix

@@ -27,4 +27,29 @@ bool updateChangedColumns(const Database &db, const QString &table, const QStrin
                           qint64 rowId, const FieldValues &loaded, const FieldValues &now,
                           const QString &condition = QString(), const Params &conditionParams = {});
 
+// A row as a window loaded it: the texts stored, and the same columns as the
+// window's fields showed them right after loading (with a mask's prompts, a money
+// format), which is what the user starts editing from.
+struct LoadedRow
+{
+    FieldValues stored;
+    FieldValues shown;
+};
+
+// The same for a window's own record type, as it keeps them.
+template <typename Record> struct LoadedRecord
+{
+    Record stored;
+    Record shown;
+};
+
+// updateChangedColumns for a window whose fields may show a stored text otherwise
+// than stored: the columns the user changed (`now` against `loaded.shown`) are
+// written; a column the user left as shown but whose shown text differs from the
+// stored one is written only where the row still holds the text loaded, so the
+// window keeps storing what it shows without undoing another desk's change.
+// Returns as updateChangedColumns does for the user's changes.
+bool updateShownColumns(const Database &db, const QString &table, const QString &idColumn,
+    qint64 rowId, const LoadedRow &loaded, const FieldValues &now);
+
 } // namespace velonix

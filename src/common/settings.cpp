@@ -33,10 +33,16 @@ const Key kReportDestination { u"report/destination"_s, u"preview"_s };
 const Key kReportPdfFolder { u"report/pdfFolder"_s, QString() };
 const Key kTicketPrinter { u"ticket/printer"_s, QString() };
 const Key kTicketCodePage { u"ticket/codePage"_s, u"CP860"_s };
+// The delivered order password, FRUNDELK.
+const Key kOrderPassword {
+    u"order/passwordHash"_s,
+    u"$argon2id$v=19$m=65536,t=2,p=1$qPxCoF5oFMWqFpNePjdNpg$WEswLQNTAa/kX7DXIwdm+J4UPkrN57W2NYr9c29DFZs"_s
+};
 
 const Key *const kAll[] = { &kCommonPassword,    &kRightsPassword,  &kSupportUrl,
                             &kCnpjUrl,           &kCpfUrl,          &kReportDestination,
-                            &kReportPdfFolder,   &kTicketPrinter,   &kTicketCodePage };
+                            &kReportPdfFolder,   &kTicketPrinter,   &kTicketCodePage,
+                            &kOrderPassword };
 
 QString iniPath()
 {
@@ -59,6 +65,8 @@ QString reportDestination() { return read(kReportDestination); }
 QString reportPdfFolder() { return read(kReportPdfFolder); }
 QString ticketPrinter() { return read(kTicketPrinter); }
 QString ticketCodePage() { return read(kTicketCodePage); }
+QString orderPasswordHash() { return read(kOrderPassword); }
+void setOrderPasswordHash(const QString &hash) { setValue(kOrderPassword.name, hash); }
 
 QVariant value(const QString &key, const QVariant &defaultValue)
 {

@@ -19,6 +19,10 @@ QString reportPdfFolder();    // folder of PDF reports; empty: "relatorios" in t
 QString ticketPrinter();      // ticket printer: empty the default printer, "/..." a device,
                               // anything else a print queue (lp -o raw)
 QString ticketCodePage();     // code page of the ticket printer: CP860, CP850, ISO-8859-1
+// The Argon2id hash of the order password, asked before a delivered order is altered
+// and before any order is deleted; the password itself is kept nowhere.
+QString orderPasswordHash();
+void setOrderPasswordHash(const QString &hash);
 
 // Generic access for the keys later windows declare beside these.
 QVariant value(const QString &key, const QVariant &defaultValue);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database.h"
+#include "rowchanges.h"
 
 #include <QStringList>
 
@@ -45,6 +46,22 @@ public:
             params.append({ u':' + name, text.isNull() ? QStringLiteral("") : text });
         }
         return params;
+    }
+
+    // Column -> text of every described member, as a changed-columns save compares them.
+    FieldValues values(const Record &record) const
+    {
+        FieldValues out;
+        for (const auto &[name, member] : m_columns) {
+            const QString &text = record.*member;
+            out.insert(name, text.isNull() ? QStringLiteral("") : text);
+        }
+        return out;
+    }
+
+    LoadedRow loadedRow(const LoadedRecord<Record> &loaded) const
+    {
+        return { values(loaded.stored), values(loaded.shown) };
     }
 
     // Fills the described members from one row of a query that selected them.

@@ -1,5 +1,7 @@
 #include "textmatch.h"
 
+#include <QList>
+
 #include <sqlite3.h>
 
 namespace velonix {
@@ -16,8 +18,19 @@ bool startsWithText(const QString &text, const QString &prefix)
 
 namespace {
 
+// One piece of a compiled pattern: each but Star stands for exactly one character.
+struct PatternToken
+{
+    enum Kind { Star, AnyChar, Digit, Set, Literal };
+    Kind kind = Literal;
+    QChar literal;
+    qsizetype open = 0; // Set: the "[" and "]" in the pattern
+    qsizetype close = 0;
+};
+
 // Index of the "]" closing a set that opens at `open`, or -1 when there is none.
-qsizetype closingBracket(const QString &p, qsizetype open)
+// `nextClose[i]` is the first "]" at or after i (or -1), so each look-up is one step.
+qsizetype closingBracket(const QString &p, qsizetype open, const QList<qsizetype> &nextClose)
 {
     qsizetype i = open + 1;
     if (i < p.size() && p.at(i) == u'!')
@@ -25,11 +38,15 @@ qsizetype closingBracket(const QString &p, qsizetype open)
     // A "]" right after "[" or "[!" belongs to the set.
     if (i < p.size() && p.at(i) == u']')
         ++i;
-    for (; i < p.size(); ++i) {
-        if (p.at(i) == u']')
-            return i;
-    }
-    return -1;
+    return i < p.size() ? nextClose.at(i) : -1;
+}
+
+QList<qsizetype> closingPositions(const QString &p)
+{
+    QList<qsizetype> next(p.size() + 1, -1);
+    for (qsizetype i = p.size() - 1; i >= 0; --i)
+        next[i] = p.at(i) == u']' ? i : next.at(i + 1);
+    return next;
 }
 
 bool setMatches(const QString &p, qsizetype open, qsizetype close, QChar c)
@@ -57,53 +74,93 @@ bool setMatches(const QString &p, qsizetype open, qsizetype close, QChar c)
     return found != negate;
 }
 
-bool matchFrom(const QString &t, qsizetype ti, const QString &p, qsizetype pi)
+QList<PatternToken> compilePattern(const QString &p)
 {
-    while (pi < p.size()) {
-        const QChar pc = p.at(pi);
-        if (pc == u'*') {
-            while (pi < p.size() && p.at(pi) == u'*')
-                ++pi;
-            if (pi == p.size())
-                return true;
-            for (qsizetype k = ti; k <= t.size(); ++k) {
-                if (matchFrom(t, k, p, pi))
-                    return true;
-            }
-            return false;
-        }
-        if (ti >= t.size())
-            return false;
-        const QChar tc = t.at(ti);
-        if (pc == u'?') {
-            ++ti;
-            ++pi;
-        } else if (pc == u'#') {
-            if (!tc.isDigit())
-                return false;
-            ++ti;
-            ++pi;
-        } else if (pc == u'[') {
-            const qsizetype close = closingBracket(p, pi);
-            if (close < 0) {
-                if (tc != pc)
-                    return false;
-                ++ti;
-                ++pi;
-            } else {
-                if (!setMatches(p, pi, close, tc))
-                    return false;
-                ++ti;
-                pi = close + 1;
-            }
+    const QList<qsizetype> nextClose = closingPositions(p);
+    QList<PatternToken> tokens;
+    tokens.reserve(p.size());
+    for (qsizetype i = 0; i < p.size(); ++i) {
+        const QChar c = p.at(i);
+        PatternToken token;
+        if (c == u'*') {
+            // A run of stars is one star.
+            if (!tokens.isEmpty() && tokens.constLast().kind == PatternToken::Star)
+                continue;
+            token.kind = PatternToken::Star;
+        } else if (c == u'?') {
+            token.kind = PatternToken::AnyChar;
+        } else if (c == u'#') {
+            token.kind = PatternToken::Digit;
+        } else if (const qsizetype close = c == u'[' ? closingBracket(p, i, nextClose) : -1;
+                   close >= 0) {
+            token.kind = PatternToken::Set;
+            token.open = i;
+            token.close = close;
+            i = close;
         } else {
-            if (tc != pc)
-                return false;
-            ++ti;
+            token.literal = c;
+        }
+        tokens.append(token);
+    }
+    return tokens;
+}
+
+bool tokenMatches(const PatternToken &token, const QString &p, QChar c)
+{
+    switch (token.kind) {
+    case PatternToken::AnyChar:
+        return true;
+    case PatternToken::Digit:
+        return c.isDigit();
+    case PatternToken::Set:
+        return setMatches(p, token.open, token.close, c);
+    case PatternToken::Literal:
+        return c == token.literal;
+    case PatternToken::Star:
+        break;
+    }
+    return false;
+}
+
+// Every token but a star takes exactly one character, so on a mismatch only the
+// last star seen needs to take one character more: the earlier stars' choices can
+// never help (whatever a later star could reach, the last one reaches too). That
+// bounds the work by the text's length times the pattern's, where trying every
+// split for every star grows exponentially with the number of stars.
+bool matchTokens(const QString &t, const QString &p, const QList<PatternToken> &tokens,
+    qint64 *steps)
+{
+    qint64 count = 0;
+    qsizetype ti = 0;
+    qsizetype pi = 0;
+    qsizetype starToken = -1;
+    qsizetype starText = 0;
+    const qsizetype m = tokens.size();
+    bool matched = true;
+    while (ti < t.size()) {
+        ++count;
+        if (pi < m && tokens.at(pi).kind == PatternToken::Star) {
+            starToken = pi++;
+            starText = ti;
+        } else if (pi < m && tokenMatches(tokens.at(pi), p, t.at(ti))) {
             ++pi;
+            ++ti;
+        } else if (starToken >= 0) {
+            pi = starToken + 1;
+            ti = ++starText;
+        } else {
+            matched = false;
+            break;
         }
     }
-    return ti == t.size();
+    if (matched) {
+        while (pi < m && tokens.at(pi).kind == PatternToken::Star)
+            ++pi;
+        matched = pi == m;
+    }
+    if (steps)
+        *steps = count;
+    return matched;
 }
 
 QString argText(sqlite3_value *v)
@@ -143,16 +200,19 @@ void likeFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 } // namespace
 
-bool likeMatch(const QString &text, const QString &pattern)
+bool likeMatch(const QString &text, const QString &pattern, qint64 *steps)
 {
-    return matchFrom(foldCase(text), 0, foldCase(pattern), 0);
+    const QString p = foldCase(pattern);
+    return matchTokens(foldCase(text), p, compilePattern(p), steps);
 }
 
 QString patternLiteralPrefix(const QString &pattern)
 {
+    const QList<qsizetype> nextClose = closingPositions(pattern);
     for (qsizetype i = 0; i < pattern.size(); ++i) {
         const QChar c = pattern.at(i);
-        if (c == u'*' || c == u'?' || c == u'#' || (c == u'[' && closingBracket(pattern, i) >= 0))
+        if (c == u'*' || c == u'?' || c == u'#'
+            || (c == u'[' && closingBracket(pattern, i, nextClose) >= 0))
             return pattern.left(i);
     }
     return pattern;

@@ -16,8 +16,10 @@ bool startsWithText(const QString &text, const QString &prefix);
 
 // The old engine's pattern match, ignoring letter case: "*" any run, "?" any one
 // character, "#" one digit, "[abc]" / "[a-z]" / "[!abc]" one character of (or
-// not of) a set. A "[" without a closing "]" is a plain character.
-bool likeMatch(const QString &text, const QString &pattern);
+// not of) a set. A "[" without a closing "]" is a plain character. The work grows
+// with the text's length times the pattern's, whatever the pattern; `steps`, when
+// given, receives how many comparison steps the match took.
+bool likeMatch(const QString &text, const QString &pattern, qint64 *steps = nullptr);
 
 // The plain text a pattern of likeMatch begins with, up to its first "*", "?",
 // "#" or "[...]" set: every text the pattern matches begins with it (ignoring

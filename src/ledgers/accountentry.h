@@ -13,6 +13,10 @@ enum class AccountKind { Payable, Receivable };
 // The data file of a kind: "a15.Mdb" or "a16.Mdb".
 QString accountFileName(AccountKind kind);
 
+// The next code of a ledger file ("00001"; past "99999" "100000") on an open write
+// transaction; `alias` names the file when attached, empty when it is the main file.
+QString nextAccountCode(const Database &db, const QString &alias = QString());
+
 // The columns of a new open entry as the dispatch save posts it (dates ISO, amounts
 // stored canonical, "1234,50"; c16 "0").
 struct AccountEntryValues

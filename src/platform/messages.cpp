@@ -1,6 +1,8 @@
 #include "messages.h"
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -10,15 +12,20 @@ namespace velonix {
 
 namespace {
 
+QString programTitle()
+{
+    return QApplication::applicationDisplayName().isEmpty()
+        ? u"Velonix"_s
+        : QApplication::applicationDisplayName();
+}
+
 class BoxMessages : public Messages
 {
 protected:
-    bool show(QWidget *parent, Kind kind, const QString &text) override
+    bool show(QWidget *parent, Kind kind, const QString &text, const QString &title) override
     {
         QMessageBox box(parent);
-        box.setWindowTitle(QApplication::applicationDisplayName().isEmpty()
-                               ? u"Velonix"_s
-                               : QApplication::applicationDisplayName());
+        box.setWindowTitle(title.isEmpty() ? programTitle() : title);
         box.setText(text);
         switch (kind) {
         case Kind::Info:
@@ -36,6 +43,16 @@ protected:
             break;
         }
         return box.exec() == QMessageBox::Yes;
+    }
+
+    QString ask(QWidget *parent, const QString &prompt, const QString &title,
+        const QString &defaultText) override
+    {
+        bool ok = false;
+        const QString reply = QInputDialog::getText(
+            parent, title.isEmpty() ? programTitle() : title, prompt, QLineEdit::Normal,
+            defaultText, &ok);
+        return ok ? reply : QString();
     }
 };
 
@@ -56,7 +73,7 @@ void Messages::install(Messages *impl)
 
 void Messages::info(QWidget *parent, const QString &text)
 {
-    current()->show(parent, Kind::Info, text);
+    current()->show(parent, Kind::Info, text, QString());
 }
 
 QString Messages::requiredText(const QString &label)
@@ -66,17 +83,28 @@ QString Messages::requiredText(const QString &label)
 
 void Messages::required(QWidget *parent, const QString &label)
 {
-    current()->show(parent, Kind::Info, requiredText(label));
+    current()->show(parent, Kind::Info, requiredText(label), QString());
 }
 
 bool Messages::question(QWidget *parent, const QString &text)
 {
-    return current()->show(parent, Kind::Question, text);
+    return current()->show(parent, Kind::Question, text, QString());
+}
+
+bool Messages::question(QWidget *parent, const QString &text, const QString &title)
+{
+    return current()->show(parent, Kind::Question, text, title);
+}
+
+QString Messages::input(
+    QWidget *parent, const QString &prompt, const QString &title, const QString &defaultText)
+{
+    return current()->ask(parent, prompt, title, defaultText);
 }
 
 void Messages::error(QWidget *parent, const QString &text)
 {
-    current()->show(parent, Kind::Error, text);
+    current()->show(parent, Kind::Error, text, QString());
 }
 
 ScriptedMessages::ScriptedMessages()
@@ -89,14 +117,22 @@ ScriptedMessages::~ScriptedMessages()
     Messages::install(nullptr);
 }
 
-bool ScriptedMessages::show(QWidget *, Kind kind, const QString &text)
+bool ScriptedMessages::show(QWidget *, Kind kind, const QString &text, const QString &title)
 {
     m_shown << text;
+    m_titles << title;
     if (kind != Kind::Question)
         return false;
     if (m_answers.isEmpty())
         return false;
     return m_answers.takeFirst();
+}
+
+QString ScriptedMessages::ask(
+    QWidget *, const QString &prompt, const QString &title, const QString &defaultText)
+{
+    m_asked << Asked { prompt, title, defaultText };
+    return m_replies.isEmpty() ? QString() : m_replies.takeFirst();
 }
 
 } // namespace velonix

@@ -19,7 +19,15 @@ public:
     // "O campo [<label>], não pode ficar em branco."
     static void required(QWidget *parent, const QString &label);
     static bool question(QWidget *parent, const QString &text);
+    // A Yes/No question whose box carries a title of its own (the window's) in place
+    // of the program's.
+    static bool question(QWidget *parent, const QString &text, const QString &title);
     static void error(QWidget *parent, const QString &text);
+
+    // An input box: prompt, title and the text offered in its field. Returns the
+    // reply as typed; Cancel gives an empty text, as an empty reply does.
+    static QString input(QWidget *parent, const QString &prompt, const QString &title,
+        const QString &defaultText);
 
     static QString requiredText(const QString &label);
 
@@ -28,14 +36,20 @@ public:
 
 protected:
     enum class Kind { Info, Question, Error };
-    virtual bool show(QWidget *parent, Kind kind, const QString &text) = 0;
+    // An empty title stands for the program's title.
+    virtual bool show(QWidget *parent, Kind kind, const QString &text, const QString &title) = 0;
+    virtual QString ask(QWidget *parent, const QString &prompt, const QString &title,
+        const QString &defaultText)
+        = 0;
 
 private:
     static Messages *current();
 };
 
 // Test double: records every text shown and answers questions from a script
-// (in order; "Não" once the script runs out).
+// (in order; "Não" once the script runs out). Input boxes take their replies from a
+// script of their own (Cancel once it runs out) and are recorded apart, with the text
+// they offered.
 class ScriptedMessages : public Messages
 {
 public:
@@ -44,15 +58,36 @@ public:
 
     void answer(bool yes) { m_answers << yes; }
     const QStringList &shown() const { return m_shown; }
+    // The title of each box in shown(), empty where it carried the program's title.
+    const QStringList &titles() const { return m_titles; }
     QString last() const { return m_shown.isEmpty() ? QString() : m_shown.last(); }
-    void clear() { m_shown.clear(); }
+    void clear()
+    {
+        m_shown.clear();
+        m_titles.clear();
+        m_asked.clear();
+    }
+
+    struct Asked
+    {
+        QString prompt;
+        QString title;
+        QString defaultText;
+    };
+    void reply(const QString &text) { m_replies << text; }
+    const QList<Asked> &asked() const { return m_asked; }
 
 protected:
-    bool show(QWidget *parent, Kind kind, const QString &text) override;
+    bool show(QWidget *parent, Kind kind, const QString &text, const QString &title) override;
+    QString ask(QWidget *parent, const QString &prompt, const QString &title,
+        const QString &defaultText) override;
 
 private:
     QStringList m_shown;
+    QStringList m_titles;
     QList<bool> m_answers;
+    QList<Asked> m_asked;
+    QStringList m_replies;
 };
 
 } // namespace velonix

@@ -7,6 +7,9 @@
 #include <QJsonObject>
 #include <QSet>
 
+#include <array>
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace velonix {
@@ -28,169 +31,185 @@ bool ReportText::uses(Piece::Kind kind) const
 
 namespace {
 
-// Reads one report file; every complaint names the file and the place in it.
-class Reader
-{
-public:
-    explicit Reader(QString fileName) : m_file(std::move(fileName)) { }
+    constexpr int kLargestFontSize = 300;
 
-    [[noreturn]] void fail(const QString &reason) const
+    // Reads one report file; every complaint names the file and the place in it.
+    class Reader
     {
-        throw ReportError(u"O relatório %1 não pode ser usado: %2"_s.arg(m_file, reason));
-    }
-
-    void onlyKeys(const QJsonObject &o, const QString &where, const QStringList &known) const
-    {
-        for (auto it = o.begin(); it != o.end(); ++it) {
-            if (!known.contains(it.key()))
-                fail(u"a chave \"%1\" em %2 não é conhecida."_s.arg(it.key(), where));
+    public:
+        explicit Reader(QString fileName)
+            : m_file(std::move(fileName))
+        {
         }
-    }
 
-    QString string(const QJsonObject &o, const QString &key, const QString &where,
-                   bool required = false) const
-    {
-        const QJsonValue v = o.value(key);
-        if (v.isUndefined()) {
-            if (required)
-                fail(u"falta \"%1\" em %2."_s.arg(key, where));
-            return QString();
+        [[noreturn]] void fail(const QString &reason) const
+        {
+            throw ReportError(u"O relatório %1 não pode ser usado: %2"_s.arg(m_file, reason));
         }
-        if (!v.isString())
-            fail(u"\"%1\" em %2 deve ser um texto entre aspas."_s.arg(key, where));
-        return v.toString();
-    }
 
-    double number(const QJsonObject &o, const QString &key, const QString &where, double fallback,
-                  bool required = false) const
-    {
-        const QJsonValue v = o.value(key);
-        if (v.isUndefined()) {
-            if (required)
-                fail(u"falta \"%1\" em %2."_s.arg(key, where));
-            return fallback;
+        void onlyKeys(const QJsonObject &o, const QString &where, const QStringList &known) const
+        {
+            for (auto it = o.begin(); it != o.end(); ++it) {
+                if (!known.contains(it.key()))
+                    fail(u"a chave \"%1\" em %2 não é conhecida."_s.arg(it.key(), where));
+            }
         }
-        if (!v.isDouble() || v.toDouble() <= 0)
-            fail(u"\"%1\" em %2 deve ser um número maior que zero."_s.arg(key, where));
-        return v.toDouble();
-    }
 
-    QJsonObject object(const QJsonObject &o, const QString &key) const
-    {
-        const QJsonValue v = o.value(key);
-        if (v.isUndefined())
-            return QJsonObject();
-        if (!v.isObject())
-            fail(u"\"%1\" deve ser um objeto { ... }."_s.arg(key));
-        return v.toObject();
-    }
-
-    QJsonArray array(const QJsonObject &o, const QString &key, const QString &where) const
-    {
-        const QJsonValue v = o.value(key);
-        if (v.isUndefined())
-            return QJsonArray();
-        if (!v.isArray())
-            fail(u"\"%1\" em %2 deve ser uma lista [ ... ]."_s.arg(key, where));
-        return v.toArray();
-    }
-
-    QStringList strings(const QJsonObject &o, const QString &key, const QString &where) const
-    {
-        QStringList out;
-        for (const QJsonValue &v : array(o, key, where)) {
-            if (!v.isString() || v.toString().isEmpty())
-                fail(u"\"%1\" em %2 deve ser uma lista de textos."_s.arg(key, where));
-            out << v.toString();
+        QString string(const QJsonObject &o, const QString &key, const QString &where,
+            bool required = false) const
+        {
+            const QJsonValue v = o.value(key);
+            if (v.isUndefined()) {
+                if (required)
+                    fail(u"falta \"%1\" em %2."_s.arg(key, where));
+                return QString();
+            }
+            if (!v.isString())
+                fail(u"\"%1\" em %2 deve ser um texto entre aspas."_s.arg(key, where));
+            return v.toString();
         }
-        return out;
-    }
 
-    // Splits a text into literal runs and placeholders. Which placeholders a band
-    // may use is checked here, so that "{count}" in a page header is an error of
-    // the file, not an empty space on paper.
-    ReportText text(const QString &source, const QString &where, bool allowCount,
-                    bool allowValue) const
-    {
-        using Kind = ReportText::Piece::Kind;
-        ReportText out;
-        QString literal;
-        auto flush = [&] {
-            if (!literal.isEmpty())
-                out.pieces.push_back({ Kind::Literal, literal });
-            literal.clear();
-        };
-        for (qsizetype i = 0; i < source.size(); ++i) {
-            const QChar c = source.at(i);
-            if (c == u'}') {
-                if (i + 1 < source.size() && source.at(i + 1) == u'}') {
-                    literal += u'}';
+        double number(const QJsonObject &o, const QString &key, const QString &where,
+            double fallback, bool required = false) const
+        {
+            const QJsonValue v = o.value(key);
+            if (v.isUndefined()) {
+                if (required)
+                    fail(u"falta \"%1\" em %2."_s.arg(key, where));
+                return fallback;
+            }
+            if (!v.isDouble() || v.toDouble() <= 0)
+                fail(u"\"%1\" em %2 deve ser um número maior que zero."_s.arg(key, where));
+            return v.toDouble();
+        }
+
+        // No page takes three rows of a font this large, and from about 1000 points the
+        // font engine's measures overflow: the text would count as fitting and print blank.
+        double fontSize(const QJsonObject &o, const QString &where, double fallback) const
+        {
+            const double size = number(o, u"size"_s, where, fallback);
+            if (size > kLargestFontSize)
+                fail(u"\"size\" em %1 deve ser de no máximo %2 pontos."_s.arg(where).arg(
+                    kLargestFontSize));
+            return size;
+        }
+
+        QJsonObject object(const QJsonObject &o, const QString &key) const
+        {
+            const QJsonValue v = o.value(key);
+            if (v.isUndefined())
+                return QJsonObject();
+            if (!v.isObject())
+                fail(u"\"%1\" deve ser um objeto { ... }."_s.arg(key));
+            return v.toObject();
+        }
+
+        QJsonArray array(const QJsonObject &o, const QString &key, const QString &where) const
+        {
+            const QJsonValue v = o.value(key);
+            if (v.isUndefined())
+                return QJsonArray();
+            if (!v.isArray())
+                fail(u"\"%1\" em %2 deve ser uma lista [ ... ]."_s.arg(key, where));
+            return v.toArray();
+        }
+
+        QStringList strings(const QJsonObject &o, const QString &key, const QString &where) const
+        {
+            QStringList out;
+            for (const QJsonValue &v : array(o, key, where)) {
+                if (!v.isString() || v.toString().isEmpty())
+                    fail(u"\"%1\" em %2 deve ser uma lista de textos."_s.arg(key, where));
+                out << v.toString();
+            }
+            return out;
+        }
+
+        // Splits a text into literal runs and placeholders. Which placeholders a band
+        // may use is checked here, so that "{count}" in a page header is an error of
+        // the file, not an empty space on paper.
+        ReportText text(
+            const QString &source, const QString &where, bool allowCount, bool allowValue) const
+        {
+            using Kind = ReportText::Piece::Kind;
+            ReportText out;
+            QString literal;
+            auto flush = [&] {
+                if (!literal.isEmpty())
+                    out.pieces.push_back({ Kind::Literal, literal });
+                literal.clear();
+            };
+            for (qsizetype i = 0; i < source.size(); ++i) {
+                const QChar c = source.at(i);
+                if (c == u'}') {
+                    if (i + 1 < source.size() && source.at(i + 1) == u'}') {
+                        literal += u'}';
+                        ++i;
+                        continue;
+                    }
+                    fail(u"\"}\" sem \"{\" em %1 (use \"}}\" para uma chave)."_s.arg(where));
+                }
+                if (c != u'{') {
+                    literal += c;
+                    continue;
+                }
+                if (i + 1 < source.size() && source.at(i + 1) == u'{') {
+                    literal += u'{';
                     ++i;
                     continue;
                 }
-                fail(u"\"}\" sem \"{\" em %1 (use \"}}\" para uma chave)."_s.arg(where));
+                const qsizetype close = source.indexOf(u'}', i + 1);
+                if (close < 0)
+                    fail(u"\"{\" sem \"}\" em %1 (use \"{{\" para uma chave)."_s.arg(where));
+                const QString name = source.mid(i + 1, close - i - 1).trimmed();
+                i = close;
+                flush();
+                if (name.isEmpty())
+                    fail(u"\"{}\" vazio em %1."_s.arg(where));
+                if (name.startsWith(u"row."_s)) {
+                    const QString field = name.mid(4).trimmed();
+                    if (field.isEmpty())
+                        fail(u"\"{row.}\" sem o nome do campo em %1."_s.arg(where));
+                    out.pieces.push_back({ Kind::Field, field });
+                } else if (name == u"page"_s) {
+                    out.pieces.push_back({ Kind::Page, QString() });
+                } else if (name == u"pages"_s) {
+                    out.pieces.push_back({ Kind::Pages, QString() });
+                } else if (name == u"date"_s) {
+                    out.pieces.push_back({ Kind::Date, QString() });
+                } else if (name == u"time"_s) {
+                    out.pieces.push_back({ Kind::Time, QString() });
+                } else if (name == u"count"_s) {
+                    if (!allowCount)
+                        fail(u"{count} só pode ser usado nos totais (em %1)."_s.arg(where));
+                    out.pieces.push_back({ Kind::Count, QString() });
+                } else if (name == u"value"_s) {
+                    if (!allowValue)
+                        fail(u"{value} só pode ser usado no grupo (em %1)."_s.arg(where));
+                    out.pieces.push_back({ Kind::Value, QString() });
+                } else {
+                    if (!parameters.contains(name.toCaseFolded()))
+                        fail(u"o parâmetro {%1} usado em %2 não foi declarado em \"parameters\"."_s
+                                 .arg(name, where));
+                    out.pieces.push_back({ Kind::Parameter, name });
+                }
             }
-            if (c != u'{') {
-                literal += c;
-                continue;
-            }
-            if (i + 1 < source.size() && source.at(i + 1) == u'{') {
-                literal += u'{';
-                ++i;
-                continue;
-            }
-            const qsizetype close = source.indexOf(u'}', i + 1);
-            if (close < 0)
-                fail(u"\"{\" sem \"}\" em %1 (use \"{{\" para uma chave)."_s.arg(where));
-            const QString name = source.mid(i + 1, close - i - 1).trimmed();
-            i = close;
             flush();
-            if (name.isEmpty())
-                fail(u"\"{}\" vazio em %1."_s.arg(where));
-            if (name.startsWith(u"row."_s)) {
-                const QString field = name.mid(4).trimmed();
-                if (field.isEmpty())
-                    fail(u"\"{row.}\" sem o nome do campo em %1."_s.arg(where));
-                out.pieces.push_back({ Kind::Field, field });
-            } else if (name == u"page"_s) {
-                out.pieces.push_back({ Kind::Page, QString() });
-            } else if (name == u"pages"_s) {
-                out.pieces.push_back({ Kind::Pages, QString() });
-            } else if (name == u"date"_s) {
-                out.pieces.push_back({ Kind::Date, QString() });
-            } else if (name == u"time"_s) {
-                out.pieces.push_back({ Kind::Time, QString() });
-            } else if (name == u"count"_s) {
-                if (!allowCount)
-                    fail(u"{count} só pode ser usado nos totais (em %1)."_s.arg(where));
-                out.pieces.push_back({ Kind::Count, QString() });
-            } else if (name == u"value"_s) {
-                if (!allowValue)
-                    fail(u"{value} só pode ser usado no grupo (em %1)."_s.arg(where));
-                out.pieces.push_back({ Kind::Value, QString() });
-            } else {
-                if (!parameters.contains(name.toCaseFolded()))
-                    fail(u"o parâmetro {%1} usado em %2 não foi declarado em \"parameters\"."_s
-                             .arg(name, where));
-                out.pieces.push_back({ Kind::Parameter, name });
-            }
+            return out;
         }
-        flush();
-        return out;
-    }
 
-    ReportTotals totals(const QJsonObject &o, const QString &where, bool allowValue) const
-    {
-        ReportTotals t;
-        t.text = text(string(o, u"text"_s, where), where, true, allowValue);
-        t.sums = strings(o, u"sum"_s, where);
-        return t;
-    }
+        ReportTotals totals(const QJsonObject &o, const QString &where, bool allowValue) const
+        {
+            ReportTotals t;
+            t.text = text(string(o, u"text"_s, where), where, true, allowValue);
+            t.sums = strings(o, u"sum"_s, where);
+            return t;
+        }
 
-    QSet<QString> parameters; // declared names, folded
+        QSet<QString> parameters; // declared names, folded
 
-private:
-    QString m_file;
+    private:
+        QString m_file;
 };
 
 ReportColumn::Align alignment(const Reader &r, const QString &value, const QString &where)
@@ -202,6 +221,86 @@ ReportColumn::Align alignment(const Reader &r, const QString &value, const QStri
     if (value == u"center"_s)
         return ReportColumn::Align::Center;
     r.fail(u"\"align\" em %1 deve ser \"left\", \"center\" ou \"right\"."_s.arg(where));
+}
+
+// Four numbers of a line or a box: [x, y, width, height] or [x1, y1, x2, y2].
+std::array<double, 4> fourNumbers(const Reader &r, const QJsonValue &v, const QString &where)
+{
+    const QJsonArray a = v.toArray();
+    if (!v.isArray() || a.size() != 4)
+        r.fail(u"%1 deve ter quatro números (mm)."_s.arg(where));
+    std::array<double, 4> out {};
+    for (int i = 0; i < 4; ++i) {
+        if (!a.at(i).isDouble() || a.at(i).toDouble() < 0)
+            r.fail(u"%1 deve ter quatro números de zero para cima (mm)."_s.arg(where));
+        out[i] = a.at(i).toDouble();
+    }
+    return out;
+}
+
+void readRecord(Reader &r, const QJsonObject &record, ReportDefinition &def)
+{
+    r.onlyKeys(record, u"\"record\""_s, { u"fields"_s, u"items"_s });
+    const QJsonObject fields = r.object(record, u"fields"_s);
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        if (!it.value().isString() || it.value().toString().isEmpty())
+            r.fail(u"o formato do campo \"%1\" em \"record\".\"fields\" deve ser um texto."_s
+                       .arg(it.key()));
+        def.fieldFormats.push_back({ it.key(), it.value().toString() });
+    }
+    const QJsonArray items = r.array(record, u"items"_s, u"\"record\""_s);
+    if (items.isEmpty())
+        r.fail(u"\"record\" não tem \"items\"."_s);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QString where = u"o item %1 de \"record\""_s.arg(i + 1);
+        if (!items.at(i).isObject())
+            r.fail(u"%1 deve ser um objeto { ... }."_s.arg(where));
+        const QJsonObject o = items.at(i).toObject();
+        ReportRecordItem item;
+        if (o.contains(u"line"_s)) {
+            r.onlyKeys(o, where, { u"line"_s });
+            const auto n = fourNumbers(r, o.value(u"line"_s), where + u" (\"line\")"_s);
+            if (n[0] != n[2] && n[1] != n[3])
+                r.fail(u"%1: uma linha é horizontal ou vertical."_s.arg(where));
+            item.kind = ReportRecordItem::Kind::Line;
+            item.x = std::min(n[0], n[2]);
+            item.y = std::min(n[1], n[3]);
+            item.width = std::abs(n[2] - n[0]);
+            item.height = std::abs(n[3] - n[1]);
+        } else if (o.contains(u"box"_s)) {
+            r.onlyKeys(o, where, { u"box"_s });
+            const auto n = fourNumbers(r, o.value(u"box"_s), where + u" (\"box\")"_s);
+            item.kind = ReportRecordItem::Kind::Box;
+            item.x = n[0];
+            item.y = n[1];
+            item.width = n[2];
+            item.height = n[3];
+        } else {
+            r.onlyKeys(o, where,
+                       { u"text"_s, u"at"_s, u"width"_s, u"align"_s, u"bold"_s, u"size"_s,
+                         u"lines"_s });
+            item.text = r.text(r.string(o, u"text"_s, where, true), where, false, false);
+            const QJsonArray at = r.array(o, u"at"_s, where);
+            if (at.size() != 2 || !at.at(0).isDouble() || !at.at(1).isDouble()
+                || at.at(0).toDouble() < 0 || at.at(1).toDouble() < 0)
+                r.fail(u"\"at\" em %1 deve ter dois números de zero para cima: [x, y] (mm)."_s
+                           .arg(where));
+            item.x = at.at(0).toDouble();
+            item.y = at.at(1).toDouble();
+            item.width = r.number(o, u"width"_s, where, 0, true);
+            item.align = alignment(r, r.string(o, u"align"_s, where), where);
+            const QJsonValue bold = o.value(u"bold"_s);
+            if (!bold.isUndefined() && !bold.isBool())
+                r.fail(u"\"bold\" em %1 deve ser true ou false."_s.arg(where));
+            item.bold = bold.toBool(false);
+            item.pointSize = r.fontSize(o, where, 0);
+            const double lines = r.number(o, u"lines"_s, where, 1);
+            if (lines != std::floor(lines) || lines > 100)
+                r.fail(u"\"lines\" em %1 deve ser um número inteiro de 1 a 100."_s.arg(where));
+            item.lines = int(lines);
+        }
+        def.record << item;
+    }
 }
 
 } // namespace
@@ -234,7 +333,7 @@ ReportDefinition ReportDefinition::parse(const QByteArray &text, const QString &
     const QJsonObject root = doc.object();
     r.onlyKeys(root, u"o relatório"_s,
                { u"title"_s, u"table"_s, u"page"_s, u"font"_s, u"parameters"_s, u"header"_s,
-                 u"columns"_s, u"sort"_s, u"group"_s, u"totals"_s, u"footer"_s });
+                 u"columns"_s, u"record"_s, u"sort"_s, u"group"_s, u"totals"_s, u"footer"_s });
 
     ReportDefinition def;
     def.fileName = fileName;
@@ -287,7 +386,7 @@ ReportDefinition ReportDefinition::parse(const QByteArray &text, const QString &
     const QJsonObject font = r.object(root, u"font"_s);
     r.onlyKeys(font, u"\"font\""_s, { u"family"_s, u"size"_s });
     def.fontFamily = r.string(font, u"family"_s, u"\"font\""_s);
-    def.fontSize = r.number(font, u"size"_s, u"\"font\""_s, 9);
+    def.fontSize = r.fontSize(font, u"\"font\""_s, 9);
 
     const QJsonArray header = r.array(root, u"header"_s, u"o relatório"_s);
     for (qsizetype i = 0; i < header.size(); ++i) {
@@ -297,8 +396,16 @@ ReportDefinition ReportDefinition::parse(const QByteArray &text, const QString &
     }
 
     const QJsonArray columns = r.array(root, u"columns"_s, u"o relatório"_s);
-    if (columns.isEmpty())
-        r.fail(u"o relatório não tem \"columns\"."_s);
+    const QJsonObject record = r.object(root, u"record"_s);
+    if (columns.isEmpty() && record.isEmpty())
+        r.fail(u"o relatório não tem \"columns\" nem \"record\"."_s);
+    if (!columns.isEmpty() && !record.isEmpty())
+        r.fail(u"o relatório tem \"columns\" e \"record\": use um dos dois."_s);
+    if (!record.isEmpty()) {
+        if (root.contains(u"group"_s) || root.contains(u"totals"_s))
+            r.fail(u"um relatório com \"record\" não tem \"group\" nem \"totals\"."_s);
+        readRecord(r, record, def);
+    }
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const QString where = u"a coluna %1"_s.arg(i + 1);
         if (!columns.at(i).isObject())
@@ -373,6 +480,17 @@ ReportDefinition ReportDefinition::parse(const QByteArray &text, const QString &
     return def;
 }
 
+QString ReportDefinition::formatFor(const QString &field) const
+{
+    if (const ReportColumn *c = columnFor(field))
+        return c->format;
+    for (const auto &f : fieldFormats) {
+        if (f.first.compare(field, Qt::CaseInsensitive) == 0)
+            return f.second;
+    }
+    return u"text"_s;
+}
+
 const ReportColumn *ReportDefinition::columnFor(const QString &field) const
 {
     for (const ReportColumn &c : columns) {
@@ -409,6 +527,8 @@ QStringList ReportDefinition::fields() const
     };
     for (const ReportColumn &c : columns)
         add(c.field);
+    for (const ReportRecordItem &item : record)
+        addText(item.text);
     for (const ReportSortKey &k : sort)
         add(k.field);
     add(group.field);

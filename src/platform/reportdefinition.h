@@ -54,6 +54,23 @@ struct ReportColumn
     QString format;          // "text", "money", "date" or a format the caller adds
 };
 
+// One thing a record layout places on its page. Positions are millimetres from the
+// top-left corner of the printing area (inside the margins, below the title and the
+// header lines).
+struct ReportRecordItem
+{
+    enum class Kind { Text, Line, Box };
+    Kind kind = Kind::Text;
+    ReportText text;         // Text: placeholders read the record's row
+    double x = 0, y = 0;     // Text, Box: top-left; Line: first end
+    double width = 0;        // Text: its box; Box: size; Line: second end is (width, height)
+    double height = 0;
+    ReportColumn::Align align = ReportColumn::Align::Left;
+    bool bold = false;
+    double pointSize = 0;    // 0: the report's font size
+    int lines = 1;           // Text: wraps into at most this many lines
+};
+
 struct ReportSortKey
 {
     QString field;
@@ -87,6 +104,10 @@ struct ReportDefinition
     QVector<std::pair<QString, QString>> parameters; // declared names and their defaults
     QVector<ReportText> header;
     QVector<ReportColumn> columns;
+    // A record layout instead of columns: each row of the data is one page (an order
+    // sheet, a receipt) with its texts, lines and boxes placed on it.
+    QVector<ReportRecordItem> record;
+    QVector<std::pair<QString, QString>> fieldFormats; // record layout: field -> format
     QVector<ReportSortKey> sort;
     ReportGroup group;
     ReportTotals totals;
@@ -104,6 +125,9 @@ struct ReportDefinition
     QStringList fields() const;
     // The column that shows a field (matched ignoring case), or nullptr.
     const ReportColumn *columnFor(const QString &field) const;
+    // The format a field prints with: its column's, the record layout's, else "text".
+    QString formatFor(const QString &field) const;
+    bool isRecordLayout() const { return !record.isEmpty(); }
     bool declaresParameter(const QString &name) const;
 };
 

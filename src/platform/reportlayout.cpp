@@ -11,6 +11,7 @@
 #include <array>
 #include <limits>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <optional>
 
@@ -241,6 +242,9 @@ private:
     double totalsHeight(const ReportTotals &t) const;
     void addTotals(Band band, const ReportTotals &t, const QVector<int> &rows, Cursor c);
     void addPageFrame(int pageIndex, int pages);
+    ReportDocument runRecord();
+    void addRecordItem(const ReportRecordItem &item, double top, const Cursor &c);
+    const Metrics &metrics(double pointSize, bool bold);
 
     const ReportDefinition &m_def;
     const ReportTable &m_table;
@@ -270,6 +274,7 @@ private:
         const Metrics *metrics;
     };
     QVector<Deferred> m_deferred;   // texts that print "{pages}"
+    std::map<std::pair<double, bool>, std::unique_ptr<Metrics>> m_metrics; // record texts
 };
 
 int Layout::fieldIndex(const QString &field) const
@@ -294,10 +299,17 @@ void Layout::check()
         if (fieldIndex(f) < 0)
             fail(u"o campo %1 não existe em %2."_s.arg(f, m_table.source));
     }
+    const auto known = [&](const QString &format) {
+        return format == u"text"_s || format == u"money"_s || format == u"date"_s
+            || m_ctx.formats.contains(format);
+    };
     for (const ReportColumn &c : m_def.columns) {
-        if (c.format != u"text"_s && c.format != u"money"_s && c.format != u"date"_s
-            && !m_ctx.formats.contains(c.format))
+        if (!known(c.format))
             fail(u"o formato \"%1\" da coluna %2 não existe."_s.arg(c.format, c.field));
+    }
+    for (const auto &[field, format] : m_def.fieldFormats) {
+        if (!known(format))
+            fail(u"o formato \"%1\" do campo %2 não existe."_s.arg(format, field));
     }
     for (auto it = m_ctx.parameters.begin(); it != m_ctx.parameters.end(); ++it) {
         if (!m_def.declaresParameter(it.key()))
@@ -347,8 +359,7 @@ QString Layout::formatField(int row, const QString &field) const
     if (row < 0)
         return QString();
     const QVariant &v = m_table.rows.at(row).value(fieldIndex(field));
-    const ReportColumn *c = m_def.columnFor(field);
-    return formatCell(v, c ? c->format : u"text"_s, field);
+    return formatCell(v, m_def.formatFor(field), field);
 }
 
 qint64 Layout::centavos(int row, int column, const QString &field) const
@@ -576,7 +587,11 @@ void Layout::addPageFrame(int pageIndex, int pages)
     Cursor c;
     c.page = pageIndex;
     c.pages = pages;
-    c.firstRow = m_order.isEmpty() ? -1 : m_order.first();
+    // A record layout's page shows its own record; a list's first row heads every page.
+    if (m_def.isRecordLayout())
+        c.firstRow = m_order.at(pageIndex);
+    else
+        c.firstRow = m_order.isEmpty() ? -1 : m_order.first();
     const double width = m_right - m_left;
     double y = m_top;
     if (!m_def.title.isEmpty()) {
@@ -589,7 +604,10 @@ void Layout::addPageFrame(int pageIndex, int pages)
                     Qt::AlignLeft | Qt::AlignVCenter, m_body, m_def.fontSize, false);
         y += m_body.lineHeight();
     }
-    y += kGap;
+    if (m_def.isRecordLayout())
+        y = m_bodyTop; // the record's items are placed by the record itself
+    else
+        y += kGap;
     for (qsizetype i = 0; i < m_def.columns.size(); ++i) {
         const ReportColumn &col = m_def.columns.at(i);
         const Qt::Alignment a = col.align == ReportColumn::Align::Right
@@ -599,7 +617,8 @@ void Layout::addPageFrame(int pageIndex, int pages)
                 QRectF(m_columnX.at(i) + kPad, y, col.width - 2 * kPad, m_rowHeight), col.caption,
                 a | Qt::AlignVCenter, m_bold, m_def.fontSize, true);
     }
-    addRule(Band::ColumnHeader, y + m_rowHeight);
+    if (!m_def.isRecordLayout())
+        addRule(Band::ColumnHeader, y + m_rowHeight);
 
     if (!m_def.footerLeft.isEmpty() || !m_def.footerRight.isEmpty()) {
         const double fy = m_bottom - m_small.lineHeight();
@@ -626,6 +645,8 @@ ReportDocument Layout::run()
     m_doc.rowCount = int(m_table.rows.size());
     check();
     sortRows();
+    if (m_def.isRecordLayout())
+        return runRecord();
 
     m_rowHeight = m_body.lineHeight() * 1.15;
     m_bodyTop = m_top + (m_def.title.isEmpty() ? 0 : m_title.lineHeight())
@@ -716,6 +737,114 @@ ReportDocument Layout::run()
     Cursor first;
     first.pages = pages;
     first.firstRow = m_order.isEmpty() ? -1 : m_order.first();
+    m_doc.title = resolve(m_def.title, first);
+    return std::move(m_doc);
+}
+
+const Metrics &Layout::metrics(double pointSize, bool bold)
+{
+    auto &m = m_metrics[{ pointSize, bold }];
+    if (!m)
+        m = std::make_unique<Metrics>(m_family, pointSize, bold);
+    return *m;
+}
+
+// Breaks a text at blanks into lines that fit the width (a word longer than the width
+// is shortened); at most `lines` lines, the last one ending in "…" when text is left.
+QStringList wrapText(const QString &text, double widthMm, int lines, const Metrics &m)
+{
+    QStringList out;
+    const QStringList paragraphs = text.split(u'\n');
+    for (const QString &paragraph : paragraphs) {
+        QString line;
+        for (const QString &word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
+            const QString candidate = line.isEmpty() ? word : line + u' ' + word;
+            if (line.isEmpty() || m.advanceMm(candidate) <= widthMm) {
+                line = candidate;
+                continue;
+            }
+            out << line;
+            line = word;
+        }
+        out << line;
+    }
+    if (out.size() > lines) {
+        QString last = out.at(lines - 1) + u" …"_s;
+        out = out.mid(0, lines);
+        out.last() = last;
+    }
+    for (QString &l : out)
+        l = m.fit(l, widthMm);
+    return out;
+}
+
+void Layout::addRecordItem(const ReportRecordItem &item, double top, const Cursor &c)
+{
+    const double x = m_left + item.x;
+    const double y = top + item.y;
+    if (item.kind != ReportRecordItem::Kind::Text) {
+        ReportItem out;
+        out.kind = item.kind == ReportRecordItem::Kind::Line ? ReportItem::Kind::Rule
+                                                             : ReportItem::Kind::Box;
+        out.band = Band::Record;
+        out.rect = QRectF(x, y, item.width, item.height);
+        m_doc.pages[m_page].items.push_back(std::move(out));
+        return;
+    }
+    const double size = item.pointSize > 0 ? item.pointSize : m_def.fontSize;
+    const Metrics &m = metrics(size, item.bold);
+    const Qt::Alignment align = item.align == ReportColumn::Align::Right
+        ? Qt::AlignRight
+        : (item.align == ReportColumn::Align::Center ? Qt::AlignHCenter : Qt::AlignLeft);
+    const QString text = resolve(item.text, c);
+    const QStringList lines = item.lines > 1 ? wrapText(text, item.width, item.lines, m)
+                                             : QStringList { text };
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        addText(Band::Record, QRectF(x, y + i * m.lineHeight(), item.width, m.lineHeight()),
+                lines.at(i), align | Qt::AlignVCenter, m, size, item.bold);
+}
+
+ReportDocument Layout::runRecord()
+{
+    if (m_order.isEmpty())
+        fail(u"não há registro para imprimir."_s);
+    m_bodyTop = m_top + (m_def.title.isEmpty() ? 0 : m_title.lineHeight())
+        + m_def.header.size() * m_body.lineHeight() + (m_def.header.isEmpty() ? 0 : kGap);
+    const bool footer = !m_def.footerLeft.isEmpty() || !m_def.footerRight.isEmpty();
+    m_bodyBottom = m_bottom - (footer ? m_small.lineHeight() + 1.5 : 0);
+
+    // Everything placed must lie on the page: a record cut at the paper's edge would
+    // print without a word.
+    const QLocale pt(QLocale::Portuguese, QLocale::Brazil);
+    for (const ReportRecordItem &item : m_def.record) {
+        double bottom = item.y + item.height;
+        if (item.kind == ReportRecordItem::Kind::Text) {
+            const double size = item.pointSize > 0 ? item.pointSize : m_def.fontSize;
+            bottom = item.y + item.lines * metrics(size, item.bold).lineHeight();
+        }
+        if (m_left + item.x + item.width > m_right + 0.001)
+            fail(u"um item vai até %1 mm, mais que os %2 mm de largura útil da página."_s.arg(
+                pt.toString(item.x + item.width, 'f', 1), pt.toString(m_right - m_left, 'f', 1)));
+        if (m_bodyTop + bottom > m_bodyBottom + 0.001)
+            fail(u"um item vai até %1 mm, mais que os %2 mm de altura útil da página."_s.arg(
+                pt.toString(bottom, 'f', 1), pt.toString(m_bodyBottom - m_bodyTop, 'f', 1)));
+    }
+
+    for (const int row : std::as_const(m_order)) {
+        newPage();
+        Cursor c;
+        c.page = m_page;
+        c.pages = int(m_order.size()); // one page a record, known before laying out
+        c.firstRow = row;
+        for (const ReportRecordItem &item : m_def.record)
+            addRecordItem(item, m_bodyTop, c);
+    }
+    const int pages = int(m_doc.pages.size());
+    for (int p = 0; p < pages; ++p)
+        addPageFrame(p, pages);
+    Cursor first;
+    first.pages = pages;
+    first.firstRow = m_order.first();
     m_doc.title = resolve(m_def.title, first);
     return std::move(m_doc);
 }

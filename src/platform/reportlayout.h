@@ -38,12 +38,15 @@ struct ReportContext
     void setParameter(const QString &name, const QString &value);
 };
 
-// One thing on a page: a run of text in a box, or a horizontal rule along the top
-// edge of its box. Positions are millimetres from the top-left corner of the paper.
+// One thing on a page: a run of text in a box; a rule from the top-left to the
+// bottom-right corner of its box (a horizontal rule has no height, a vertical one no
+// width); or the outline of a box. Positions are millimetres from the top-left corner
+// of the paper.
 struct ReportItem
 {
-    enum class Kind { Text, Rule };
-    enum class Band { Title, Header, ColumnHeader, Detail, GroupHeader, GroupFooter, Totals, Footer };
+    enum class Kind { Text, Rule, Box };
+    enum class Band { Title, Header, ColumnHeader, Detail, GroupHeader, GroupFooter, Totals, Footer,
+                      Record };
     Kind kind = Kind::Text;
     Band band = Band::Detail;
     QRectF rect;
@@ -79,7 +82,8 @@ struct ReportDocument
     QSizeF paperSize() const; // millimetres, in the report's orientation
 };
 
-// Sorts, groups and totals the rows and lays them out as pages. Text sorts in
+// Sorts, groups and totals the rows and lays them out as pages; a record layout puts
+// each row on a page of its own (none for no row: that is an error of the caller). Text sorts in
 // Portuguese dictionary order ignoring letter case, and groups gather text that is
 // equal ignoring case, as the data layer compares text. Throws ReportError
 // when the report names a field the rows lack, a format that does not exist, or a

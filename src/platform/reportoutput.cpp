@@ -140,7 +140,11 @@ void paintReport(const ReportDocument &doc, QPagedPaintDevice &device, int copie
                 const QRectF r(item.rect.left() * sx, item.rect.top() * sy,
                                item.rect.width() * sx, item.rect.height() * sy);
                 if (item.kind == ReportItem::Kind::Rule) {
-                    painter.drawLine(r.topLeft(), r.topRight());
+                    painter.drawLine(r.topLeft(), r.bottomRight());
+                    continue;
+                }
+                if (item.kind == ReportItem::Kind::Box) {
+                    painter.drawRect(r);
                     continue;
                 }
                 if (item.pointSize != fontSize || item.bold != fontBold) {

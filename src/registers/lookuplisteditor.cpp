@@ -1,6 +1,7 @@
 #include "lookuplisteditor.h"
 
 #include "database.h"
+#include "deletepicked.h"
 #include "fieldbehaviour.h"
 #include "flexgrid.h"
 #include "guard.h"
@@ -155,8 +156,10 @@ void LookupListEditor::deleteCurrent()
     if (!Messages::question(this, u"Confirma exclusão?"_s))
         return;
     guarded(this, [&] {
-        if (onEntry)
-            m_items.removeOne(text);
+        // Another desk may have removed the entry since the list was read: say so
+        // rather than quietly removing nothing.
+        if (onEntry && !m_items.removeOne(text))
+            Messages::info(this, alreadyDeletedText);
         reload();
     });
     A1->clear();

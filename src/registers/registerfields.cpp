@@ -1,5 +1,6 @@
 #include "registerfields.h"
 
+#include "digits.h"
 #include "taxnumber.h"
 #include "textfunctions.h"
 
@@ -9,19 +10,7 @@ using namespace Qt::StringLiterals;
 
 namespace velonix {
 
-namespace {
-
-    QString onlyDigits(const QString &text)
-    {
-        QString digits;
-        for (const QChar c : text) {
-            if (c >= u'0' && c <= u'9')
-                digits += c;
-        }
-        return digits;
-    }
-
-} // namespace
+using digits::onlyDigits;
 
 TaxNumberEntry taxNumberOnExit(const QString &text)
 {

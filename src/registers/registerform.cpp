@@ -652,6 +652,7 @@ void RegisterForm::busca()
             showStored(*fs, record->value(column));
     }
     m_ownRowId = record->rowId();
+    m_loaded = LoadedRecord<RegisterRecord> { *record, shownRecord() };
 }
 
 void RegisterForm::reloadGroups()
@@ -694,6 +695,14 @@ void RegisterForm::loadCode(const std::optional<QString> &code)
     busca();
 }
 
+RegisterRecord RegisterForm::shownRecord() const
+{
+    RegisterRecord record;
+    for (const FieldSpec &fs : m_d.fields)
+        record.setValue(fs.column, storedText(fs));
+    return record;
+}
+
 void RegisterForm::save()
 {
     for (const QString &column : m_d.requiredOrder) {
@@ -704,17 +713,16 @@ void RegisterForm::save()
             return;
         }
     }
-    RegisterRecord record;
-    for (const FieldSpec &fs : m_d.fields)
-        record.setValue(fs.column, storedText(fs));
+    RegisterRecord record = shownRecord();
     record.setValue(u"EMPE"_s, Session::current().userName);
 
-    const SaveOutcome outcome = m_repo.save(record, A1->text(), m_ownRowId);
+    const SaveOutcome outcome = m_repo.save(record, A1->text(), m_ownRowId, m_loaded);
     if (outcome.result == SaveOutcome::Full) {
         Messages::info(this, fullText);
         return;
     }
     m_ownRowId = outcome.rowId;
+    m_loaded = LoadedRecord<RegisterRecord> { record, record };
     if (outcome.result == SaveOutcome::Renumbered) {
         const QString taken = A1->text();
         A1->setText(outcome.code);
@@ -735,6 +743,7 @@ void RegisterForm::newRecord()
     if (auto *person = qobject_cast<QRadioButton *>(field(u"C32"_s)))
         person->setChecked(true);
     m_ownRowId = 0;
+    m_loaded.reset();
     A1->setText(m_repo.nextCode());
     nr->setText(QString::number(m_repo.rowCount()));
     focusField(field(u"C3"_s));
@@ -742,8 +751,11 @@ void RegisterForm::newRecord()
 
 void RegisterForm::deleteRecord()
 {
-    if (deletePicked(this, cd->text(), [this](const QString &code) { m_repo.remove(code); },
-                     searchFirstText))
+    // The row on screen, by its own id: its code may since have gone to another row.
+    const auto remove = [this](const QString &) {
+        return m_repo.remove(m_ownRowId) ? Removal::Removed : Removal::AlreadyGone;
+    };
+    if (deletePicked(this, cd->text(), remove, searchFirstText))
         newRecord();
 }
 

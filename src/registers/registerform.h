@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 class QAction;
@@ -57,6 +58,7 @@ private:
 
     QWidget *field(const QString &column) const { return m_fields.value(column.toUpper()); }
     QString storedText(const FieldSpec &fs) const;
+    RegisterRecord shownRecord() const;
     void showStored(const FieldSpec &fs, const QString &text);
     void clearForNew(const FieldSpec &fs);
     void focusField(QWidget *widget);
@@ -86,6 +88,9 @@ private:
     RegisterRepository m_repo;
     // The row this window loaded or stored: the only row its saves may alter.
     qint64 m_ownRowId = 0;
+    // That row as stored and as the fields showed it when loaded or stored: a save
+    // writes only what the user changed since, so another desk's changes stay.
+    std::optional<LoadedRecord<RegisterRecord>> m_loaded;
     bool m_centred = false;
     // The grid's query changed while its page was not in front: it runs when shown.
     bool m_gridStale = false;

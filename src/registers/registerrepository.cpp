@@ -1,6 +1,7 @@
 #include "registerrepository.h"
 
 #include "numbering.h"
+#include "rowchanges.h"
 #include "textmatch.h"
 
 #include <algorithm>
@@ -35,10 +36,7 @@ namespace {
     }
 
     // Every column is NOT NULL: an empty field is stored as the empty text.
-    QVariant stored(const QString &text)
-    {
-        return text.isNull() ? QVariant(u""_s) : QVariant(text);
-    }
+    QString stored(const QString &text) { return text.isNull() ? u""_s : text; }
 
     std::optional<QString> firstText(const RecordSet &rs)
     {
@@ -105,9 +103,9 @@ std::optional<RegisterRecord> RegisterRepository::find(const QString &code) cons
     return record;
 }
 
-bool RegisterRepository::remove(const QString &code) const
+bool RegisterRepository::remove(qint64 rowId) const
 {
-    return open().exec(u"DELETE FROM B1 WHERE CODIGO = :c"_s, { { u":c"_s, code } }) > 0;
+    return open().exec(u"DELETE FROM B1 WHERE ID = :id"_s, { { u":id"_s, rowId } }) > 0;
 }
 
 std::optional<QString> RegisterRepository::firstCode() const
@@ -185,6 +183,28 @@ std::optional<QString> RegisterRepository::codeByTaxNumber(const QString &digits
         u"SELECT CODIGO FROM B1 WHERE C3 = :d ORDER BY ID LIMIT 1"_s, { { u":d"_s, digits } }));
 }
 
+std::optional<QString> RegisterRepository::codeByName(const QString &name) const
+{
+    // A row another tool wrote has no key yet: its name itself decides.
+    return firstText(open().query(u"SELECT CODIGO FROM B1 WHERE K5 = :k "
+                                  "OR (K5 = '' AND C5 = :n COLLATE VX) ORDER BY ID LIMIT 1"_s,
+                                  { { u":k"_s, registerSearchKey(name) }, { u":n"_s, name } }));
+}
+
+QStringList RegisterRepository::namesStartingWith(const QString &prefix, int limit) const
+{
+    const QString low = unaccented(foldCase(prefix));
+    const RecordSet rs = open().query(
+        u"SELECT C5 FROM B1 WHERE K5 >= :low AND K5 < :high AND vx_prefix(C5, :p) "
+        "ORDER BY K5, CODIGO LIMIT :n"_s,
+        { { u":low"_s, low }, { u":high"_s, low + highestCharacter }, { u":p"_s, prefix },
+          { u":n"_s, limit } });
+    QStringList names;
+    for (int i = 0; i < rs.recordCount(); ++i)
+        names << rs.text(i, u"C5"_s);
+    return names;
+}
+
 QString RegisterRepository::gridColumns() const
 {
     QStringList columns;
@@ -231,8 +251,24 @@ RecordSet RegisterRepository::run(const GridQuery &query) const
     return open().query(query.sql, query.params);
 }
 
-SaveOutcome RegisterRepository::save(
-    const RegisterRecord &record, const QString &code, qint64 ownRowId) const
+FieldValues RegisterRepository::storedColumns(const RegisterRecord &record) const
+{
+    RegisterRecord row = record;
+    for (const auto &[column, value] : m_d.fixedOnSave)
+        row.setValue(column, value);
+    FieldValues values;
+    for (const QString &column : m_d.savedColumns) {
+        if (m_d.keptWhenEmpty.contains(column) && row.value(column).isEmpty())
+            continue;
+        values.insert(column, stored(row.value(column)));
+    }
+    for (const QString &column : keyedColumns)
+        values.insert(keyColumn(column), registerSearchKey(row.value(column)));
+    return values;
+}
+
+SaveOutcome RegisterRepository::save(const RegisterRecord &record, const QString &code,
+    qint64 ownRowId, const std::optional<LoadedRecord<RegisterRecord>> &loaded) const
 {
     Database db = open();
     Transaction tx(db);
@@ -259,32 +295,24 @@ SaveOutcome RegisterRepository::save(
             out.result = SaveOutcome::Renumbered;
     }
 
-    RegisterRecord row = record;
-    for (const auto &[column, value] : m_d.fixedOnSave)
-        row.setValue(column, value);
-    QStringList columns;
-    Params params;
-    for (const QString &column : m_d.savedColumns) {
-        if (m_d.keptWhenEmpty.contains(column) && row.value(column).isEmpty())
-            continue;
-        columns << column;
-        params << std::pair { u":"_s + column, stored(row.value(column)) };
-    }
-    for (const QString &column : keyedColumns) {
-        columns << keyColumn(column);
-        params << std::pair { u":"_s + keyColumn(column),
-            stored(registerSearchKey(row.value(column))) };
-    }
-    params << std::pair { u":CODIGO"_s, QVariant(out.code) };
-
+    FieldValues now = storedColumns(record);
     if (out.rowId != 0) {
-        QStringList sets;
-        for (const QString &column : columns)
-            sets << column + u" = :"_s + column;
-        params << std::pair { u":ID"_s, QVariant(out.rowId) };
-        db.exec(u"UPDATE B1 SET %1 WHERE ID = :ID"_s.arg(sets.join(u", "_s)), params);
+        LoadedRow was;
+        if (loaded) {
+            was = { storedColumns(loaded->stored), storedColumns(loaded->shown) };
+            // Written at every save whatever they held: who saved last, and the
+            // columns a save resets.
+            was.shown.remove(u"EMPE"_s);
+            for (const auto &[column, value] : m_d.fixedOnSave)
+                was.shown.remove(column);
+        }
+        updateShownColumns(db, u"B1"_s, u"ID"_s, out.rowId, was, now);
     } else {
-        columns.prepend(u"CODIGO"_s);
+        now.insert(u"CODIGO"_s, out.code);
+        const QStringList columns = now.keys();
+        Params params;
+        for (const QString &column : columns)
+            params << std::pair { u":"_s + column, QVariant(now.value(column)) };
         db.exec(u"INSERT INTO B1 (%1) VALUES (:%2)"_s.arg(
                     columns.join(u", "_s), columns.join(u", :"_s)),
             params);
@@ -296,10 +324,15 @@ SaveOutcome RegisterRepository::save(
 
 void setCourierPosition(const QString &courierName, const QString &position)
 {
-    Database(u"M1.Mdb"_s)
-        .exec(u"UPDATE B1 SET C25 = :p WHERE ID = "
-              "(SELECT ID FROM B1 WHERE C4 = :n COLLATE VX ORDER BY ID LIMIT 1)"_s,
-            { { u":p"_s, position }, { u":n"_s, courierName } });
+    setCourierPosition(Database(u"M1.Mdb"_s), u"main"_s, courierName, position);
+}
+
+void setCourierPosition(
+    const Database &db, const QString &alias, const QString &courierName, const QString &position)
+{
+    db.exec(u"UPDATE %1.B1 SET C25 = :p WHERE ID = "
+            "(SELECT ID FROM %1.B1 WHERE C4 = :n COLLATE VX ORDER BY ID LIMIT 1)"_s.arg(alias),
+        { { u":p"_s, position }, { u":n"_s, courierName } });
 }
 
 } // namespace velonix

@@ -3,6 +3,7 @@
 #include "database.h"
 #include "registerdescription.h"
 #include "registerrecord.h"
+#include "rowchanges.h"
 
 #include <optional>
 
@@ -43,7 +44,9 @@ public:
     int rowCount() const;
 
     std::optional<RegisterRecord> find(const QString &code) const;
-    bool remove(const QString &code) const;
+    // Deletes the row the window loaded, by its row id, never whatever now holds its
+    // code; false when that row was already gone (nothing is deleted then).
+    bool remove(qint64 rowId) const;
 
     // Navigation in code order. Each gives the code to load, or nothing to load.
     std::optional<QString> firstCode() const;
@@ -58,6 +61,13 @@ public:
     // equals the number, ignoring letter case; the row whose C3 holds the digits.
     std::optional<QString> codeByPhone(const QString &column, const QString &number) const;
     std::optional<QString> codeByTaxNumber(const QString &digits) const;
+    // The first row (in the order stored) whose name C5 equals `name`, ignoring letter
+    // case, accented letters too.
+    std::optional<QString> codeByName(const QString &name) const;
+    // At most `limit` names (C5, in name order) that begin with `prefix`, ignoring
+    // letter case: what a list field offers while its user types, read through the
+    // name key's index so that no window reads a register whole.
+    QStringList namesStartingWith(const QString &prefix, int limit) const;
 
     // The search grid: every row in name order, or the rows whose column of the
     // search box matches the typed text followed by "*" (the old engine's patterns).
@@ -74,7 +84,13 @@ public:
     // Stores the record under `code` in one transaction. `ownRowId` is the row the
     // window loaded or stored before (0 for none): only that row is ever altered.
     // When `code` holds another row, the record takes the next free code instead.
-    SaveOutcome save(const RegisterRecord &record, const QString &code, qint64 ownRowId) const;
+    // With `loaded` (the own row as stored and as the window showed it when it loaded
+    // or last stored it) the own row gets only the columns changed since, so that
+    // another desk's change to other columns survives (see updateShownColumns); the
+    // user's name and the columns fixed on save are written at every save. Without it
+    // every column is written.
+    SaveOutcome save(const RegisterRecord &record, const QString &code, qint64 ownRowId,
+        const std::optional<LoadedRecord<RegisterRecord>> &loaded = std::nullopt) const;
 
     const RegisterDescription &description() const { return m_d; }
 
@@ -82,6 +98,8 @@ private:
     Database open() const;
     QString nextCode(const Database &db) const;
     QString gridColumns() const;
+    // The columns a save writes and their texts, search keys included.
+    FieldValues storedColumns(const RegisterRecord &record) const;
 
     const RegisterDescription &m_d;
 };
@@ -89,6 +107,10 @@ private:
 // Writes a courier's position into the first courier row (in the order stored)
 // whose C4 is the name; no row changes when no courier has it.
 void setCourierPosition(const QString &courierName, const QString &position);
+// The same on the caller's open write transaction, M1.Mdb attached to `db` as `alias`
+// (the order save: the position changes with the order's postings or not at all).
+void setCourierPosition(const Database &db, const QString &alias, const QString &courierName,
+                        const QString &position);
 
 // The key the repository keeps beside a searched text: letter case folded, the
 // letters without accents first and the folded text after them, so that the

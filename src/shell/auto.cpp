@@ -94,8 +94,9 @@ AUTO::AUTO(QWidget *parent)
 void AUTO::backup()
 {
     QTDE->clear();
+    BackupResult result;
     try {
-        makeBackup(QDate::currentDate(), [this](int copied) {
+        result = makeBackup(QDate::currentDate(), [this](int copied) {
             QTDE->setText(QString::number(copied));
             QTDE->repaint();
         });
@@ -104,14 +105,22 @@ void AUTO::backup()
         Messages::error(this, e.userText());
         return;
     }
-    Messages::info(this,
-        u"O backup foi realizado com sucesso.\n"
-        "Foi criado uma sub-pasta com a data de hoje e salvo os bancos de dados, "
-        "dentro desta pasta.\n"
-        "Está é uma opção de backup, porém é importante que se faça uma cópia da "
-        "pasta toda em um CD,\n"
-        "para que não seja perdida nenhuma informação em caso de problemas com o "
-        "computador."_s);
+    QString text = u"O backup foi realizado com sucesso.\n"
+                   "Foi criado uma sub-pasta com a data de hoje e salvo os bancos de dados, "
+                   "dentro desta pasta.\n"
+                   "Está é uma opção de backup, porém é importante que se faça uma cópia da "
+                   "pasta toda em um CD,\n"
+                   "para que não seja perdida nenhuma informação em caso de problemas com o "
+                   "computador."_s;
+    if (!result.copiedAsIs.isEmpty()) {
+        const bool one = result.copiedAsIs.size() == 1;
+        text += (one ? u"\n\nO arquivo %1 não pôde ser lido como banco de dados (está "
+                       "danificado ou é de outro programa) e foi copiado como está."_s
+                     : u"\n\nOs arquivos %1 não puderam ser lidos como bancos de dados (estão "
+                       "danificados ou são de outro programa) e foram copiados como estão."_s)
+                    .arg(result.copiedAsIs.join(u", "_s));
+    }
+    Messages::info(this, text);
     accept();
 }
 

@@ -70,45 +70,49 @@ bool BranchRecord::remove(qint64 cd)
     return db.exec(u"DELETE FROM a3 WHERE cd = :cd"_s, { { u":cd"_s, cd } }) > 0;
 }
 
-qint64 BranchRecord::store(Database &db, const QString &schema) const
+qint64 BranchRecord::store(Database &db, const QString &schema,
+    const std::optional<LoadedRecord<BranchRecord>> &loaded) const
 {
     if (x1.isEmpty())
         return 0;
     const QString found = db.scalar(
         u"SELECT cd FROM %1.a3 WHERE x1 = :x1 COLLATE VX ORDER BY cd LIMIT 1"_s.arg(schema),
         { { u":x1"_s, x1 } });
-    Params params = columns().bindings(*this);
     if (!found.isEmpty()) {
-        params.append({ u":cd"_s, found.toLongLong() });
-        db.exec(
-            u"UPDATE %1.a3 SET %2 WHERE cd = :cd"_s.arg(schema, columns().assignments()), params);
-        return found.toLongLong();
+        const qint64 cd = found.toLongLong();
+        const bool own = loaded && loaded->stored.cd == cd;
+        updateShownColumns(db, schema + u".a3"_s, u"cd"_s, cd,
+            own ? columns().loadedRow(*loaded) : LoadedRow(), columns().values(*this));
+        return cd;
     }
     db.exec(u"INSERT INTO %1.a3 (%2) VALUES (%3)"_s.arg(
                 schema, columns().names(), columns().placeholders()),
-        params);
+        columns().bindings(*this));
     return db.lastInsertId();
 }
 
-qint64 BranchRecord::save() const
+qint64 BranchRecord::save(const std::optional<LoadedRecord<BranchRecord>> &loaded) const
 {
     if (x1.isEmpty())
         return 0;
     Database db = openBranches();
     Transaction t(db);
-    const qint64 cd = store(db, u"main"_s);
+    const qint64 cd = store(db, u"main"_s, loaded);
     t.commit();
     return cd;
 }
 
-void saveCompany(const HeadOfficeRecord &office, const BranchRecord &branch)
+qint64 saveCompany(const HeadOfficeRecord &office, const BranchRecord &branch,
+    const std::optional<LoadedRecord<HeadOfficeRecord>> &loadedOffice,
+    const std::optional<LoadedRecord<BranchRecord>> &loadedBranch)
 {
     Database db(u"A1.Mdb"_s, databasePassword(DbPassword::Common));
     db.attach(u"A3.Mdb"_s, u"filiais"_s, databasePassword(DbPassword::Common));
     Transaction t(db);
-    branch.store(db, u"filiais"_s);
-    office.store(db, u"main"_s);
+    const qint64 cd = branch.store(db, u"filiais"_s, loadedBranch);
+    office.store(db, u"main"_s, loadedOffice);
     t.commit();
+    return cd;
 }
 
 } // namespace velonix

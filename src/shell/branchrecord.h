@@ -1,5 +1,7 @@
 #pragma once
 
+#include "headofficerecord.h"
+
 #include <QString>
 #include <QVector>
 
@@ -8,7 +10,6 @@
 namespace velonix {
 
 class Database;
-struct HeadOfficeRecord;
 
 // One branch of the company: a row of table a3 in A3.Mdb (common password). The
 // branch is known by its name x1 when saved and by its counter cd when picked or
@@ -35,17 +36,24 @@ struct BranchRecord
     // Stores the branch under its name: the first branch whose name equals x1,
     // ignoring letter case, gets every column (and the name as now written);
     // without one a row is added. Returns the counter of the row written.
-    // A branch without a name is not stored and gives 0.
-    qint64 save() const;
+    // A branch without a name is not stored and gives 0. When that row is the one
+    // `loaded` came from (the branch as stored and as the window showed it when it
+    // loaded or last saved it), only the columns changed since are written.
+    qint64 save(const std::optional<LoadedRecord<BranchRecord>> &loaded = std::nullopt) const;
     // The same on a connection that has A3.Mdb open as `schema`, inside the
     // caller's transaction.
-    qint64 store(Database &db, const QString &schema) const;
+    qint64 store(Database &db, const QString &schema,
+        const std::optional<LoadedRecord<BranchRecord>> &loaded = std::nullopt) const;
 
     bool operator==(const BranchRecord &) const = default;
 };
 
 // The company window's save: the branch (when it has a name) and the head-office
-// row, written together or not at all.
-void saveCompany(const HeadOfficeRecord &office, const BranchRecord &branch);
+// row, written together or not at all, each with only the columns changed since
+// the window loaded it when `loaded…` is given. Returns the branch's counter (0 when
+// no branch was stored).
+qint64 saveCompany(const HeadOfficeRecord &office, const BranchRecord &branch,
+    const std::optional<LoadedRecord<HeadOfficeRecord>> &loadedOffice = std::nullopt,
+    const std::optional<LoadedRecord<BranchRecord>> &loadedBranch = std::nullopt);
 
 } // namespace velonix

@@ -217,7 +217,9 @@ empe::empe(QWidget *parent)
 
     guarded(this, [this] {
         fillGrid();
-        showOffice(HeadOfficeRecord::load());
+        const HeadOfficeRecord stored = HeadOfficeRecord::load();
+        showOffice(stored);
+        m_loadedOffice = LoadedRecord<HeadOfficeRecord> { stored, office() };
     });
 }
 
@@ -288,8 +290,10 @@ void empe::loadBranch()
 {
     guarded(this, [this] {
         // A branch deleted from another desk since the grid was filled loads nothing.
-        if (const std::optional<BranchRecord> found = BranchRecord::find(cd->text().toLongLong()))
+        if (const std::optional<BranchRecord> found = BranchRecord::find(cd->text().toLongLong())) {
             showBranch(*found);
+            m_loadedBranch = LoadedRecord<BranchRecord> { *found, branch() };
+        }
     });
     SSTab1->setCurrentIndex(1);
 }
@@ -305,7 +309,12 @@ void empe::save()
         return;
     }
     guarded(this, [this] {
-        saveCompany(office(), branch());
+        const HeadOfficeRecord shownOffice = office();
+        BranchRecord shownBranch = branch();
+        shownBranch.cd = saveCompany(shownOffice, shownBranch, m_loadedOffice, m_loadedBranch);
+        m_loadedOffice = LoadedRecord<HeadOfficeRecord> { shownOffice, shownOffice };
+        if (shownBranch.cd != 0)
+            m_loadedBranch = LoadedRecord<BranchRecord> { shownBranch, shownBranch };
         Messages::info(this, u"Operação realizada com sucesso."_s);
     });
 }
@@ -315,14 +324,17 @@ void empe::newBranch()
     FieldBehaviour::commitFocusedField(this);
     guarded(this, [this] { fillGrid(); });
     cd->clear();
+    m_loadedBranch.reset();
     showBranch(BranchRecord {});
 }
 
 void empe::deleteBranch()
 {
     FieldBehaviour::commitFocusedField(this);
-    if (deletePicked(this, cd->text(),
-                     [](const QString &code) { BranchRecord::remove(code.toLongLong()); }))
+    const auto remove = [](const QString &code) {
+        return BranchRecord::remove(code.toLongLong()) ? Removal::Removed : Removal::AlreadyGone;
+    };
+    if (deletePicked(this, cd->text(), remove))
         newBranch();
 }
 

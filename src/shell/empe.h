@@ -1,6 +1,11 @@
 #pragma once
 
+#include "branchrecord.h"
+#include "headofficerecord.h"
+
 #include <QDialog>
+
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -12,8 +17,6 @@ namespace velonix {
 
 class FlexGrid;
 class MaskEdBox;
-struct BranchRecord;
-struct HeadOfficeRecord;
 
 // empe: the company window. Keeps the one head-office record, whose name the main
 // menu shows, and the register of the company's branches, with a search grid.
@@ -70,6 +73,12 @@ private:
     void showBranch(const BranchRecord &r);
     HeadOfficeRecord office() const;
     BranchRecord branch() const;
+
+    // The head office and the picked branch as stored and as the fields showed them
+    // when loaded or saved: a save writes only what changed since, so another desk's
+    // changes stay.
+    std::optional<LoadedRecord<HeadOfficeRecord>> m_loadedOffice;
+    std::optional<LoadedRecord<BranchRecord>> m_loadedBranch;
 };
 
 // The main menu's factory for "Empresa": an empe over `parent`, which the caller

@@ -5,6 +5,8 @@
 #include "textcolumns.h"
 #include "userpassword.h"
 
+#include <QHash>
+
 using namespace Qt::StringLiterals;
 
 namespace velonix {
@@ -68,6 +70,38 @@ namespace {
         }
     }
 
+    // Writes only the rights lines that differ from what the window loaded, each into
+    // the user's row that holds that line: the n-th row (in the order written) of its
+    // module, as the window listed them. A line no row holds any more is added.
+    void updateChangedRights(const Database &db, qint64 cd, const QString &name,
+        const QVector<ModuleRight> &loaded, const QVector<ModuleRight> &rights)
+    {
+        const QString owner = QString::number(cd);
+        QHash<QString, int> seen;
+        for (qsizetype i = 0; i < rights.size(); ++i) {
+            const ModuleRight &right = rights.at(i);
+            const int occurrence = seen[right.module]++;
+            if (right == loaded.at(i) || right.module.isEmpty())
+                continue;
+            const Params match
+                = { { u":cd"_s, owner }, { u":module"_s, right.module }, { u":n"_s, occurrence } };
+            const QString row = db.scalar(u"SELECT rowid FROM r.a1 WHERE a1 = :cd AND a4 = :module "
+                                          "ORDER BY rowid LIMIT 1 OFFSET :n"_s,
+                match);
+            const Params values = { { u":cd"_s, owner }, { u":name"_s, text(name) },
+                { u":module"_s, right.module }, { u":access"_s, text(right.access) } };
+            if (row.isEmpty()) {
+                db.exec(
+                    u"INSERT INTO r.a1 (a1, a2, a4, a5) VALUES (:cd, :name, :module, :access)"_s,
+                    values);
+            } else {
+                db.exec(u"UPDATE r.a1 SET a2 = :name, a5 = :access WHERE rowid = :row"_s,
+                    { { u":name"_s, text(name) }, { u":access"_s, text(right.access) },
+                        { u":row"_s, row.toLongLong() } });
+            }
+        }
+    }
+
     qint64 insertEmployee(const Database &db, const EmployeeRecord &e, const QString &hash)
     {
         Params p = columns().bindings(e);
@@ -76,6 +110,22 @@ namespace {
                     columns().names(), columns().placeholders()),
             p);
         return db.lastInsertId();
+    }
+
+    // A hash made under other limits (an earlier version's) is made anew while the
+    // password is at hand. It is only an improvement, since the stored hash still
+    // verifies: a failure here (no memory, another desk holding the file) never stops
+    // the login, and the next login tries again.
+    void refreshPasswordHash(qint64 cd, const QString &stored, const QString &password)
+    {
+        try {
+            const QString fresh = hashUserPassword(password);
+            Database db(u"A8.MDB"_s, databasePassword(DbPassword::Common));
+            // Unless another desk changed the password meanwhile.
+            db.exec(u"UPDATE a3 SET x8 = :fresh WHERE cd = :cd AND x8 = :stored"_s,
+                { { u":fresh"_s, fresh }, { u":cd"_s, cd }, { u":stored"_s, stored } });
+        } catch (const DbError &) {
+        }
     }
 
 } // namespace
@@ -118,8 +168,8 @@ std::optional<EmployeeRecord> employeeByCd(qint64 cd)
     return fromRow(rs, 0);
 }
 
-EmployeeSaveResult saveEmployee(
-    const EmployeeRecord &employee, const QString &password, const QVector<ModuleRight> &rights)
+EmployeeSaveResult saveEmployee(const EmployeeRecord &employee, const QString &password,
+    const QVector<ModuleRight> &rights, const std::optional<LoadedEmployee> &loaded)
 {
     // Hashing takes a moment: do it before the write lock is taken.
     const QString hash = password.isEmpty() ? QString() : hashUserPassword(password);
@@ -137,14 +187,20 @@ EmployeeSaveResult saveEmployee(
         cd = insertEmployee(db, employee, hash);
     } else {
         cd = found.toLongLong();
-        Params p = columns().bindings(employee);
-        p.append({ u":cd"_s, cd });
-        QString sql = u"UPDATE a3 SET "_s + columns().assignments();
-        if (!hash.isEmpty()) {
-            sql += u", x8 = :x8"_s;
-            p.append({ u":x8"_s, hash });
+        // Into the row the window loaded only what changed since; any other row (the
+        // name of another employee typed in) takes every field and the rights shown.
+        const bool own
+            = loaded && loaded->record.stored.cd == cd && loaded->rights.size() == rights.size();
+        FieldValues now = columns().values(employee);
+        if (!hash.isEmpty())
+            now.insert(u"x8"_s, hash);
+        updateShownColumns(
+            db, u"a3"_s, u"cd"_s, cd, own ? columns().loadedRow(loaded->record) : LoadedRow(), now);
+        if (own) {
+            updateChangedRights(db, cd, employee.x1, loaded->rights, rights);
+            t.commit();
+            return { EmployeeSaveResult::Saved, cd };
         }
-        db.exec(sql + u" WHERE cd = :cd"_s, p);
     }
     replaceRights(db, cd, employee.x1, rights);
     t.commit();
@@ -171,6 +227,7 @@ std::optional<LoginResult> checkLogin(const QString &name, const QString &passwo
     if (name.isEmpty())
         return std::nullopt;
     std::optional<qint64> user;
+    QString storedHash;
     {
         Database db(u"A8.MDB"_s, databasePassword(DbPassword::Common));
         const RecordSet rs
@@ -179,23 +236,43 @@ std::optional<LoginResult> checkLogin(const QString &name, const QString &passwo
         for (const auto &row : rs.rows()) {
             if (verifyUserPassword(row.at(1).toString(), password)) {
                 user = row.at(0).toLongLong();
+                storedHash = row.at(1).toString();
                 break;
             }
         }
     }
     if (!user)
         return std::nullopt;
+    if (passwordNeedsRehash(storedHash))
+        refreshPasswordHash(*user, storedHash, password);
     return LoginResult { *user, grantedModules(userRights(*user)) };
 }
 
-void deleteEmployee(qint64 cd)
+EmployeeDeletion deleteEmployee(qint64 cd)
 {
     UserFiles files;
     Database &db = files.db;
+    // Checked under the write lock, so that two desks deleting the last two users
+    // at the same moment cannot both succeed.
     Transaction t(db);
-    db.exec(u"DELETE FROM a3 WHERE cd = :cd"_s, { { u":cd"_s, cd } });
+    const Params user = { { u":cd"_s, cd } };
+    if (db.scalar(u"SELECT count(*) FROM a3 WHERE cd = :cd"_s, user) == u"0"_s)
+        return EmployeeDeletion::AlreadyGone;
+    if (db.scalar(u"SELECT count(*) FROM a3 WHERE cd <> :cd"_s, user) == u"0"_s)
+        return EmployeeDeletion::LastUser;
+    // Access is compared exactly, as the main menu does.
+    const QString managers
+        = u"SELECT count(*) FROM a3 WHERE %1 AND EXISTS (SELECT 1 FROM r.a1 "
+          "WHERE r.a1.a1 = CAST(a3.cd AS TEXT) AND a4 = :module AND a5 = :yes)"_s;
+    const Params manager
+        = { { u":cd"_s, cd }, { u":module"_s, Module::Funcionarios }, { u":yes"_s, AccessYes } };
+    if (db.scalar(managers.arg(u"cd = :cd"_s), manager) != u"0"_s
+        && db.scalar(managers.arg(u"cd <> :cd"_s), manager) == u"0"_s)
+        return EmployeeDeletion::LastEmployeeManager;
+    db.exec(u"DELETE FROM a3 WHERE cd = :cd"_s, user);
     db.exec(u"DELETE FROM r.a1 WHERE a1 = :cd"_s, { { u":cd"_s, QString::number(cd) } });
     t.commit();
+    return EmployeeDeletion::Deleted;
 }
 
 } // namespace velonix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "moduleright.h"
+#include "rowchanges.h"
 
 #include <QString>
 #include <QStringList>
@@ -44,14 +45,26 @@ std::optional<EmployeeRecord> employeeByCd(qint64 cd);
 // An empty password keeps the stored one; a name that no row has needs a password.
 // The rights replace the user's rights rows, one row per line with a module text,
 // in the order given.
+//
+// `loaded` is the employee as stored and as the window showed it when it loaded (or
+// last saved) the row `loaded->record.stored.cd`, with its rights lines. When the
+// name leads to that row,
+// only the columns and rights lines changed since are written, so that two desks
+// changing different things of one employee both keep their change (the later save
+// stands on the same field); a password typed is always written.
 struct EmployeeSaveResult
 {
     enum Outcome { Saved, PasswordRequired };
     Outcome outcome = Saved;
     qint64 cd = 0; // the row written (Saved only)
 };
-EmployeeSaveResult saveEmployee(
-    const EmployeeRecord &employee, const QString &password, const QVector<ModuleRight> &rights);
+struct LoadedEmployee
+{
+    LoadedRecord<EmployeeRecord> record;
+    QVector<ModuleRight> rights;
+};
+EmployeeSaveResult saveEmployee(const EmployeeRecord &employee, const QString &password,
+    const QVector<ModuleRight> &rights, const std::optional<LoadedEmployee> &loaded = std::nullopt);
 
 // The first user of an empty register, with every module granted. Refused (false,
 // nothing written) once any user exists, so it can never add an account behind
@@ -71,7 +84,15 @@ struct LoginResult
 std::optional<LoginResult> checkLogin(const QString &name, const QString &password);
 
 // Deletes the employee with that counter and that employee's rights rows, in one
-// transaction. Other users' rows stay, whatever their password.
-void deleteEmployee(qint64 cd);
+// transaction. Other users' rows stay, whatever their password. The register never
+// loses its last user, nor its last user who may open "Funcionários": nobody could
+// add users any more, and the next start would offer anyone a user with every right.
+enum class EmployeeDeletion {
+    Deleted,
+    AlreadyGone, // no row has that counter (another desk deleted it): nothing deleted
+    LastUser, // refused: nothing deleted
+    LastEmployeeManager, // refused: nothing deleted
+};
+EmployeeDeletion deleteEmployee(qint64 cd);
 
 } // namespace velonix

@@ -267,7 +267,8 @@ void funci::pick(int row)
 void funci::loadEmployee()
 {
     const qint64 code = cd->text().toLongLong();
-    if (const std::optional<EmployeeRecord> e = employeeByCd(code)) {
+    const std::optional<EmployeeRecord> e = employeeByCd(code);
+    if (e) {
         X1->setText(e->x1);
         x3->setText(e->x3);
         x4->setText(e->x4);
@@ -280,6 +281,9 @@ void funci::loadEmployee()
     // The stored password is never shown or read back; a new one may be typed.
     x8->clear();
     showRights(userRights(code));
+    m_loaded.reset();
+    if (e)
+        m_loaded = LoadedEmployee { { *e, fields() }, shownRights() };
     SSTab1->setCurrentIndex(0);
 }
 
@@ -304,6 +308,14 @@ EmployeeRecord funci::fields() const
     return e;
 }
 
+QVector<ModuleRight> funci::shownRights() const
+{
+    QVector<ModuleRight> rights;
+    for (int r = 1; r < Grid2->rows(); ++r)
+        rights.append({ Grid2->textMatrix(r, 0), Grid2->textMatrix(r, 1) });
+    return rights;
+}
+
 void funci::save()
 {
     FieldBehaviour::commitFocusedField(this);
@@ -313,11 +325,10 @@ void funci::save()
         X1->setFocus();
         return;
     }
-    QVector<ModuleRight> rights;
-    for (int r = 1; r < Grid2->rows(); ++r)
-        rights.append({ Grid2->textMatrix(r, 0), Grid2->textMatrix(r, 1) });
+    const QVector<ModuleRight> rights = shownRights();
     guarded(this, [this, &rights] {
-        const EmployeeSaveResult result = saveEmployee(fields(), x8->text(), rights);
+        EmployeeRecord employee = fields();
+        const EmployeeSaveResult result = saveEmployee(employee, x8->text(), rights, m_loaded);
         if (result.outcome == EmployeeSaveResult::PasswordRequired) {
             Messages::required(this, u"Senha"_s);
             SSTab1->setCurrentIndex(0);
@@ -326,6 +337,8 @@ void funci::save()
         }
         if (cd->text() != QString::number(result.cd))
             cd->clear();
+        employee.cd = result.cd;
+        m_loaded = LoadedEmployee { { employee, employee }, rights };
         Messages::info(this, u"Operação realizada com sucesso."_s);
     });
 }
@@ -333,8 +346,24 @@ void funci::save()
 void funci::remove()
 {
     FieldBehaviour::commitFocusedField(this);
-    if (deletePicked(this, cd->text(),
-                     [](const QString &code) { deleteEmployee(code.toLongLong()); }))
+    const auto remove = [this](const QString &code) {
+        switch (deleteEmployee(code.toLongLong())) {
+        case EmployeeDeletion::Deleted:
+            return Removal::Removed;
+        case EmployeeDeletion::AlreadyGone:
+            return Removal::AlreadyGone;
+        case EmployeeDeletion::LastUser:
+            Messages::info(this, u"Este é o único usuário do sistema e não pode ser excluído."_s);
+            break;
+        case EmployeeDeletion::LastEmployeeManager:
+            Messages::info(this,
+                u"Este é o último usuário com acesso a Funcionários e não pode ser excluído: "
+                "sem ele ninguém mais poderia cadastrar usuários."_s);
+            break;
+        }
+        return Removal::Refused;
+    };
+    if (deletePicked(this, cd->text(), remove))
         newEmployee();
 }
 
@@ -351,6 +380,7 @@ void funci::newEmployee()
     FieldBehaviour::commitFocusedField(this);
     guarded(this, [this] { fillSearchGrid(); });
     cd->clear();
+    m_loaded.reset();
     resetRightsGrid();
     clearFields();
     X1->setFocus();

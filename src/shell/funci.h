@@ -1,7 +1,11 @@
 #pragma once
 
+#include "employeerecord.h"
+
 #include <QDialog>
 #include <QVector>
+
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -13,8 +17,6 @@ namespace velonix {
 
 class FlexGrid;
 class MaskEdBox;
-struct EmployeeRecord;
-struct ModuleRight;
 
 // The employee register: where users are created, changed and deleted, with the
 // module rights that decide which main-menu modules each of them may open.
@@ -61,6 +63,11 @@ private:
     void toggleAccess(int row);
     void clearFields();
     EmployeeRecord fields() const;
+    QVector<ModuleRight> shownRights() const;
+
+    // The employee as the fields and the rights grid showed it when loaded or saved:
+    // a save writes only what changed since, so another desk's changes stay.
+    std::optional<LoadedEmployee> m_loaded;
 };
 
 } // namespace velonix

@@ -40,24 +40,25 @@ HeadOfficeRecord HeadOfficeRecord::load()
     return r;
 }
 
-void HeadOfficeRecord::store(Database &db, const QString &schema) const
+void HeadOfficeRecord::store(Database &db, const QString &schema,
+    const std::optional<LoadedRecord<HeadOfficeRecord>> &loaded) const
 {
-    const Params params = columns().bindings(*this);
-    const int changed
-        = db.exec(u"UPDATE %1.A1 SET %2 WHERE rowid = (SELECT min(rowid) FROM %1.A1)"_s.arg(
-                      schema, columns().assignments()),
-            params);
-    if (changed == 0)
+    const QString row = db.scalar(u"SELECT min(rowid) FROM %1.A1"_s.arg(schema));
+    if (row.isEmpty()) {
         db.exec(u"INSERT INTO %1.A1 (%2) VALUES (%3)"_s.arg(
                     schema, columns().names(), columns().placeholders()),
-            params);
+            columns().bindings(*this));
+        return;
+    }
+    updateShownColumns(db, schema + u".A1"_s, u"rowid"_s, row.toLongLong(),
+        loaded ? columns().loadedRow(*loaded) : LoadedRow(), columns().values(*this));
 }
 
-void HeadOfficeRecord::save() const
+void HeadOfficeRecord::save(const std::optional<LoadedRecord<HeadOfficeRecord>> &loaded) const
 {
     Database db(u"A1.Mdb"_s, databasePassword(DbPassword::Common));
     Transaction t(db);
-    store(db, u"main"_s);
+    store(db, u"main"_s, loaded);
     t.commit();
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "rowchanges.h"
+
 #include <QString>
+
+#include <optional>
 
 namespace velonix {
 
@@ -24,11 +28,15 @@ struct HeadOfficeRecord
     // The first row of A1 in the order written; an empty record when there is none.
     static HeadOfficeRecord load();
     // Writes the first row of A1; adds it when the table has no row, so a file
-    // whose row was lost gets it back at the next save.
-    void save() const;
+    // whose row was lost gets it back at the next save. With `loaded` (the record as
+    // stored and as the window showed it when it loaded or last saved it) only the
+    // columns changed since are written, so another desk's change to other columns
+    // stays (see updateShownColumns).
+    void save(const std::optional<LoadedRecord<HeadOfficeRecord>> &loaded = std::nullopt) const;
     // The same write on a connection that has A1.Mdb open as `schema`, inside the
     // caller's transaction.
-    void store(Database &db, const QString &schema) const;
+    void store(Database &db, const QString &schema,
+        const std::optional<LoadedRecord<HeadOfficeRecord>> &loaded = std::nullopt) const;
 
     bool operator==(const HeadOfficeRecord &) const = default;
 };

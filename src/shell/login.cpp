@@ -9,6 +9,7 @@
 #include "programfolder.h"
 #include "settings.h"
 #include "shell.h"
+#include "userpassword.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -225,11 +226,17 @@ void LOGIN::logIn()
             A1->setFocus();
             return;
         }
-        if (m_firstUser && !createFirstUserFromFields())
-            return;
-
         const QString name = A1->currentText();
-        const std::optional<LoginResult> user = checkLogin(name, A2->text());
+        std::optional<LoginResult> user;
+        try {
+            if (m_firstUser && !createFirstUserFromFields())
+                return;
+            user = checkLogin(name, A2->text());
+        } catch (const PasswordResourceError &) {
+            // Nothing the user typed was wrong: the fields stay for another try.
+            Messages::error(this, PasswordResourceError::loginText());
+            return;
+        }
         if (!user) {
             Messages::info(this, u"Usuário ou senha não cadastrada"_s);
             A2->clear();

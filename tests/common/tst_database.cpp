@@ -258,6 +258,19 @@ void tst_Database::oldEnginePatterns_data()
     QTest::newRow("accent case") << u"são paulo"_s << u"SÃO*"_s << true;
     QTest::newRow("percent literal") << u"100%"_s << u"100%"_s << true;
     QTest::newRow("percent not wildcard") << u"100 reais"_s << u"100%"_s << false;
+    QTest::newRow("stars need the right split") << u"abcabd"_s << u"*ab*d"_s << true;
+    QTest::newRow("set after star") << u"xx7-b"_s << u"*[0-9]-[ab]"_s << true;
+    QTest::newRow("star matches empty") << u""_s << u"**"_s << true;
+    // Patterns that made a backtracking matcher try every split of the text.
+    const QString sixtyA(60, u'a');
+    QTest::newRow("many stars, no match") << sixtyA << u"*a*a*a*a*a*a*b"_s << false;
+    QTest::newRow("more stars, no match") << sixtyA << u"*a*a*a*a*a*a*a*a*a*a*b"_s << false;
+    QTest::newRow("many stars, match") << sixtyA + u'b' << u"*a*a*a*a*a*a*a*b"_s << true;
+    QTest::newRow("long name") << QString(200, u'a') << u"*a*a*a*a*a*a*a*a*a*a*a*a*?#"_s << false;
+    QTest::newRow("long run after the star")
+        << QString(200, u'a') << u"*"_s + QString(20, u'a') + u"b"_s << false;
+    QTest::newRow("stars and sets")
+        << QString(200, u'a') << u"*[a-c]*[!x]*[a]*[a-z]*[ab]*[!b]*b"_s << false;
 }
 
 void tst_Database::oldEnginePatterns()
@@ -265,7 +278,10 @@ void tst_Database::oldEnginePatterns()
     QFETCH(QString, text);
     QFETCH(QString, pattern);
     QFETCH(bool, match);
-    QCOMPARE(likeMatch(text, pattern), match);
+    qint64 steps = 0;
+    QCOMPARE(likeMatch(text, pattern, &steps), match);
+    // The work stays within the text's length times the pattern's, whatever the stars.
+    QVERIFY2(steps <= (text.size() + 1) * (pattern.size() + 1), qPrintable(QString::number(steps)));
     Database db(u"B1.Mdb"_s);
     QCOMPARE(db.scalar(u"SELECT vx_like(:t, :p)"_s, { { u":t"_s, text }, { u":p"_s, pattern } }),
              match ? u"1"_s : u"0"_s);

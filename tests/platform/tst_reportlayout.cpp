@@ -389,6 +389,14 @@ void tst_ReportLayout::badReports_data()
     QTest::newRow("money that is not centavos")
         << uR"({ "columns": [ { "caption": "X", "field": "X", "width": 50, "format": "money" } ] })"_s
         << x << QVariant(12.5) << QString() << u"centavos"_s;
+    // Too large for three rows on the page; the largest ones the font engine measures
+    // wrongly (negative or tiny line heights), so they would print a blank page.
+    const QString fontOf = u"{ %1, \"font\": { \"size\": %2 } }"_s;
+    QTest::newRow("font of 150 points")
+        << fontOf.arg(col).arg(150) << x << QVariant() << QString() << u"não deixam lugar"_s;
+    for (const int size : { 1060, 2000, 10000 })
+        QTest::addRow("font of %d points", size)
+            << fontOf.arg(col).arg(size) << x << QVariant() << QString() << u"300 pontos"_s;
     QTest::newRow("parameter the report lacks") << u"{ %1 }"_s.arg(col) << x << QVariant()
                                                 << u"nome"_s << u"parâmetro nome"_s;
 }

@@ -97,6 +97,7 @@ private slots:
     void enterAndEscDoNothing();
     void remove_data();
     void remove();
+    void removedMeanwhileByAnotherDesk();
     void ownerKeepsShownGroup();
 
 private:
@@ -299,6 +300,20 @@ void tst_LookupListEditor::remove()
         QCOMPARE(m_owner->reloads, 0);
         QCOMPARE(a1()->text(), u"xyz"_s);
     }
+}
+
+void tst_LookupListEditor::removedMeanwhileByAnotherDesk()
+{
+    writeRows({ u"NORTE"_s, u"SUL"_s });
+    open();
+    Database(u"B2.Mdb"_s).exec(u"DELETE FROM A1 WHERE A1 = 'SUL'"_s);
+    m_messages->answer(true);
+    clickRow(2);
+    QCOMPARE(m_messages->shown(),
+        (QStringList { kConfirm,
+            u"Este registro já havia sido excluído em outro computador: nada foi excluído."_s }));
+    QCOMPARE(storedRows(), QStringList { u"NORTE"_s });
+    QCOMPARE(gridNames(), QStringList { u"NORTE"_s });
 }
 
 void tst_LookupListEditor::ownerKeepsShownGroup()

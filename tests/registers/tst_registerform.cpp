@@ -59,6 +59,10 @@ private slots:
     void telephoneButtons();
     void deleteRecord_data() { kinds(); }
     void deleteRecord();
+    void deleteAfterAnotherDeskReusedTheCode_data() { kinds(); }
+    void deleteAfterAnotherDeskReusedTheCode();
+    void twoDesksEditOneRecord_data();
+    void twoDesksEditOneRecord();
     void newKeepsStatusAndSearchText();
     void searchPage_data() { kinds(); }
     void searchPage();
@@ -413,7 +417,8 @@ void tst_RegisterForm::navigation()
 
     // A record deleted by another desk: next shows the first, previous nothing.
     click(u"Command14"_s);
-    RegisterRepository(registerDescription(kind)).remove(u"00005"_s);
+    const RegisterRepository other(registerDescription(kind));
+    other.remove(other.find(u"00005"_s)->rowId());
     click(u"Command13"_s);
     QCOMPARE(a1(), u"00005"_s);
     click(u"Command14"_s);
@@ -471,6 +476,86 @@ void tst_RegisterForm::deleteRecord()
     // Back to a new record: previous and next wait for a search again.
     click(u"Command13"_s);
     QCOMPARE(edit(u"C5"_s)->text(), QString());
+}
+
+// Desk B deletes the record desk A shows and stores a new one, which takes the freed
+// code; desk A's delete must not remove the new record.
+void tst_RegisterForm::deleteAfterAnotherDeskReusedTheCode()
+{
+    QFETCH(RegisterKind, kind);
+    m_kind = kind;
+    store({ { u"C5"_s, u"X"_s }, { u"C4"_s, u"X"_s } }, u"00001"_s);
+    open(kind);
+    click(u"Command11"_s);
+    QCOMPARE(edit(u"C5"_s)->text(), u"X"_s);
+
+    const RegisterRepository deskB(registerDescription(kind));
+    QVERIFY(deskB.remove(deskB.find(u"00001"_s)->rowId()));
+    store({ { u"C5"_s, u"Y"_s }, { u"C4"_s, u"Y"_s } }, deskB.nextCode());
+    QCOMPARE(rows().text(u"CODIGO"_s), u"00001"_s);
+
+    m_messages->answer(true);
+    click(u"Command3"_s);
+    QCOMPARE(m_messages->shown(),
+        (QStringList { u"Confirma exclusão?"_s,
+            u"Este registro já havia sido excluído em outro computador: nada foi excluído."_s }));
+    QCOMPARE(rows().recordCount(), 1);
+    QCOMPARE(rows().text(u"C5"_s), u"Y"_s);
+}
+
+void tst_RegisterForm::twoDesksEditOneRecord_data()
+{
+    QTest::addColumn<RegisterKind>("kind");
+    QTest::addColumn<QString>("fieldA");
+    QTest::addColumn<QString>("fieldB");
+    QTest::newRow("cliente: E-MAIL and SITE") << RegisterKind::Client << u"C11"_s << u"C12"_s;
+    QTest::newRow("forne: E-MAIL and SITE") << RegisterKind::Supplier << u"C11"_s << u"C12"_s;
+    QTest::newRow("MOTO: ENDEREÇO and BAIRRO") << RegisterKind::Courier << u"C14"_s << u"C15"_s;
+    QTest::newRow("cliente: both on E-MAIL") << RegisterKind::Client << u"C11"_s << u"C11"_s;
+}
+
+// Two windows (two desks) show one record; each changes a field and saves. Both
+// changes stay; on one field the later save stands.
+void tst_RegisterForm::twoDesksEditOneRecord()
+{
+    QFETCH(RegisterKind, kind);
+    QFETCH(QString, fieldA);
+    QFETCH(QString, fieldB);
+    m_kind = kind;
+    store({ { u"C5"_s, u"ANA"_s }, { u"C4"_s, u"A"_s }, { fieldA, u"antigo A"_s },
+              { fieldB, u"antigo B"_s } },
+        u"00001"_s);
+    open(kind);
+    QPointer<RegisterForm> deskA = m_window;
+    click(u"Command11"_s);
+    open(kind);
+    QPointer<RegisterForm> deskB = m_window;
+    click(u"Command11"_s);
+
+    m_window = deskA;
+    edit(fieldA)->clear();
+    type(fieldA, u"da mesa A"_s);
+    click(u"Command16"_s);
+    m_window = deskB;
+    edit(fieldB)->clear();
+    type(fieldB, u"da mesa B"_s);
+    click(u"Command16"_s);
+    QCOMPARE(m_messages->shown(), (QStringList { saved, saved }));
+
+    const RecordSet row = rows();
+    QCOMPARE(row.recordCount(), 1);
+    if (fieldA != fieldB)
+        QCOMPARE(row.text(fieldA), u"da mesa A"_s);
+    QCOMPARE(row.text(fieldB), u"da mesa B"_s);
+    QCOMPARE(row.text(u"C5"_s), u"ANA"_s);
+
+    // Desk A saves again without touching the field desk B changed.
+    m_window = deskA;
+    type(u"C4"_s, u"X"_s);
+    click(u"Command16"_s);
+    QCOMPARE(rows().text(fieldB), u"da mesa B"_s);
+    delete deskA;
+    m_window = deskB;
 }
 
 void tst_RegisterForm::newKeepsStatusAndSearchText()

@@ -9,6 +9,7 @@ using namespace velonix;
 
 Q_DECLARE_METATYPE(velonix::RegisterKind)
 Q_DECLARE_METATYPE(std::optional<QString>)
+using Values = QMap<QString, QString>;
 
 namespace {
 
@@ -68,6 +69,9 @@ private slots:
     void saveTwiceIsOneRow();
     void columnsWritten_data();
     void columnsWritten();
+    void twoDesksOnOneRow_data();
+    void twoDesksOnOneRow();
+    void shownFormStoredOnlyWhereUnchanged();
     void takenCodeGetsNextFreeCode_data() { kinds(); }
     void takenCodeGetsNextFreeCode();
     void fullRegisterRefusesNewRecord_data() { kinds(); }
@@ -212,6 +216,97 @@ void tst_RegisterRepository::columnsWritten()
     QCOMPARE(rowOf(kind, u"00002"_s).text(u"C29"_s), QString());
 }
 
+void tst_RegisterRepository::twoDesksOnOneRow_data()
+{
+    QTest::addColumn<RegisterKind>("kind");
+    QTest::addColumn<Values>("editA"); // desk A's changes, saved first
+    QTest::addColumn<Values>("editB"); // desk B's changes, saved second
+    QTest::addColumn<Values>("stored"); // the row afterwards
+    const Values email = { { u"C11"_s, u"ana@correio.com"_s } };
+    const Values site = { { u"C12"_s, u"www.ana.com"_s } };
+    for (RegisterKind kind : allKinds) {
+        QTest::newRow(qPrintable(tag(kind, "different fields: both kept")))
+            << kind << email << site
+            << Values { { u"C11"_s, email[u"C11"_s] }, { u"C12"_s, site[u"C12"_s] },
+                   { u"C5"_s, u"ANA"_s } };
+        QTest::newRow(qPrintable(tag(kind, "same field: the later save stands")))
+            << kind << email << Values { { u"C11"_s, u"outro@correio.com"_s } }
+            << Values { { u"C11"_s, u"outro@correio.com"_s }, { u"C12"_s, u"velho.com"_s } };
+        QTest::newRow(qPrintable(tag(kind, "name on one desk, site on the other")))
+            << kind << Values { { u"C5"_s, u"ANA LUZ"_s } } << site
+            << Values { { u"C5"_s, u"ANA LUZ"_s }, { u"C12"_s, site[u"C12"_s] } };
+    }
+}
+
+// Two desks load one record; each changes some fields and saves.
+void tst_RegisterRepository::twoDesksOnOneRow()
+{
+    QFETCH(RegisterKind, kind);
+    QFETCH(Values, editA);
+    QFETCH(Values, editB);
+    QFETCH(Values, stored);
+    const RegisterDescription &d = registerDescription(kind);
+    const RegisterRepository deskA(d);
+    const RegisterRepository deskB(d);
+    const SaveOutcome first = deskA.save(
+        record({ { u"C5"_s, u"ANA"_s }, { u"C12"_s, u"velho.com"_s } }), u"00001"_s, 0);
+
+    const RegisterRecord loadedA = *deskA.find(u"00001"_s);
+    const RegisterRecord loadedB = *deskB.find(u"00001"_s);
+    const auto edit = [](RegisterRecord r, const Values &changes, const QString &user) {
+        for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+            r.setValue(it.key(), it.value());
+        r.setValue(u"EMPE"_s, user);
+        return r;
+    };
+    QCOMPARE(deskA
+                 .save(edit(loadedA, editA, u"ANA"_s), u"00001"_s, first.rowId,
+                     LoadedRecord<RegisterRecord> { loadedA, loadedA })
+                 .result,
+        SaveOutcome::Saved);
+    QCOMPARE(deskB
+                 .save(edit(loadedB, editB, u"BETO"_s), u"00001"_s, first.rowId,
+                     LoadedRecord<RegisterRecord> { loadedB, loadedB })
+                 .result,
+        SaveOutcome::Saved);
+
+    QCOMPARE(rows(kind), 1);
+    const RecordSet row = rowOf(kind, u"00001"_s);
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        QCOMPARE(row.text(it.key()), it.value());
+    QCOMPARE(row.text(u"EMPE"_s), u"BETO"_s);
+    // The search keys follow the name either desk wrote.
+    QCOMPARE(row.text(u"K5"_s), registerSearchKey(row.text(u"C5"_s)));
+}
+
+// A field that shows a stored text otherwise (a value written by other means, shown
+// in the field's own form) stores what it shows, unless another desk changed it.
+void tst_RegisterRepository::shownFormStoredOnlyWhereUnchanged()
+{
+    const RegisterRepository deskA(registerDescription(RegisterKind::Client));
+    const RegisterRepository deskB(registerDescription(RegisterKind::Client));
+    const SaveOutcome first = deskA.save(
+        record({ { u"C5"_s, u"ANA"_s }, { u"C7"_s, u"ana"_s }, { u"C12"_s, u"ana.com"_s } }),
+        u"00001"_s, 0);
+    RegisterRecord stored = *deskA.find(u"00001"_s);
+    RegisterRecord shown = stored;
+    shown.setValue(u"C7"_s, u"ANA"_s);
+    shown.setValue(u"C12"_s, u"ANA.COM"_s);
+
+    const RegisterRecord loadedB = *deskB.find(u"00001"_s);
+    RegisterRecord other = loadedB;
+    other.setValue(u"C12"_s, u"outro.com"_s);
+    deskB.save(other, u"00001"_s, first.rowId, LoadedRecord<RegisterRecord> { loadedB, loadedB });
+
+    RegisterRecord changed = shown;
+    changed.setValue(u"C11"_s, u"ana@correio.com"_s);
+    deskA.save(changed, u"00001"_s, first.rowId, LoadedRecord<RegisterRecord> { stored, shown });
+    const RecordSet row = rowOf(RegisterKind::Client, u"00001"_s);
+    QCOMPARE(row.text(u"C11"_s), u"ana@correio.com"_s);
+    QCOMPARE(row.text(u"C7"_s), u"ANA"_s);
+    QCOMPARE(row.text(u"C12"_s), u"outro.com"_s);
+}
+
 void tst_RegisterRepository::takenCodeGetsNextFreeCode()
 {
     QFETCH(RegisterKind, kind);
@@ -239,7 +334,7 @@ void tst_RegisterRepository::takenCodeGetsNextFreeCode()
 
     // Desk B deletes its row and stores another one under the freed code: desk A,
     // still showing the old row of 00001, must not overwrite the new one.
-    QVERIFY(deskB.remove(u"00001"_s));
+    QVERIFY(deskB.remove(b.rowId));
     const SaveOutcome reused = deskB.save(record({ { u"C5"_s, u"OUTRO"_s } }), u"00001"_s, 0);
     const SaveOutcome stale = deskA.save(record({ { u"C5"_s, u"VELHO"_s } }), u"00001"_s, b.rowId);
     QCOMPARE(stale.result, SaveOutcome::Renumbered);
@@ -323,11 +418,12 @@ void tst_RegisterRepository::removeRow()
     const RegisterRepository repo(registerDescription(kind));
     for (int i = 1; i <= 41; ++i)
         insertRaw(kind, u"%1"_s.arg(i, 5, 10, QChar(u'0')));
-    QVERIFY(repo.remove(u"00041"_s));
+    const qint64 last = repo.find(u"00041"_s)->rowId();
+    QVERIFY(repo.remove(last));
     QVERIFY(!repo.find(u"00041"_s));
     QCOMPARE(repo.rowCount(), 40);
     QCOMPARE(repo.nextCode(), u"00041"_s);
-    QVERIFY(!repo.remove(u"00041"_s));
+    QVERIFY(!repo.remove(last));
     QCOMPARE(repo.rowCount(), 40);
 }
 

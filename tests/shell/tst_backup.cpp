@@ -78,6 +78,14 @@ void addBranch(const QString &name)
     db.exec(u"INSERT INTO a3 (x1) VALUES (:n)"_s, { { u":n"_s, name } });
 }
 
+// The window on screen and its backup button pressed, as the user does it.
+void pressBackup(AUTO &w)
+{
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.Command16, Qt::LeftButton);
+}
+
 // What a label showed each time it was painted.
 class PaintedTexts : public QObject
 {
@@ -116,12 +124,16 @@ private slots:
     void copiedDataFileOpensWithTheSameRows();
     void secondBackupSameDayReplacesTheFirst();
     void anotherDaysBackupIsUntouched();
-    void unreadableFileHalfwayKeepsEarlierBackup();
+    void fileSqliteCannotReadIsCopiedAsItIs_data();
+    void fileSqliteCannotReadIsCopiedAsItIs();
+    void failureHalfwayKeepsEarlierBackup();
+    void leftoversOfStoppedBackupsAreRemoved();
     void fileWhereTheFolderShouldBe();
 
     void windowBacksUpAndCloses_data();
     void windowBacksUpAndCloses();
     void windowShowsFailureAndStays();
+    void windowNamesFilesCopiedAsTheyAre();
 
 private:
     QString backupPath(const QDate &day = kDay) const
@@ -131,7 +143,8 @@ private:
     // Temporary or set-aside folders a backup may leave behind.
     QStringList leftovers() const
     {
-        return entries(m_folder->path()).filter(QRegularExpression(u"^\\.Backup"_s));
+        return entries(m_folder->path())
+            .filter(QRegularExpression(u"^\\.Backup \\d\\d\\.\\d\\d\\.\\d{4}-"_s));
     }
 
     std::unique_ptr<TestFolder> m_folder;
@@ -216,8 +229,10 @@ void tst_Backup::secondBackupSameDayReplacesTheFirst()
     addBranch(u"CENTRO"_s);
     makeBackup(kDay);
     QVERIFY(QFile::exists(backupPath() + u"/velho.rpt"_s));
-    // Something the user put into the day's folder goes with it.
+    // What the user put into the day's folder is no data or report file of the backup.
     QVERIFY(QDir(backupPath()).mkdir(u"extra"_s));
+    writeFile(backupPath() + u"/extra/nota.db"_s, "guardado pelo usuário");
+    writeFile(backupPath() + u"/leia-me.txt"_s, "anotações");
 
     QVERIFY(QFile::remove(m_folder->file(u"velho.rpt"_s)));
     addBranch(u"ZONA NORTE"_s);
@@ -226,8 +241,13 @@ void tst_Backup::secondBackupSameDayReplacesTheFirst()
     QCOMPARE(second.files, int(m_expected.size()));
     QStringList held = entries(backupPath());
     held.sort();
-    QCOMPARE(held, m_expected);
+    QStringList expected = m_expected;
+    expected << u"extra"_s << u"leia-me.txt"_s;
+    expected.sort();
+    QCOMPARE(held, expected);
     QCOMPARE(rowsIn(backupPath() + u"/a3.db"_s, u"a3"_s).size(), 2);
+    QCOMPARE(readFile(backupPath() + u"/extra/nota.db"_s), QByteArray("guardado pelo usuário"));
+    QCOMPARE(readFile(backupPath() + u"/leia-me.txt"_s), QByteArray("anotações"));
     QCOMPARE(
         entries(m_folder->path()).filter(u"Backup "_s), QStringList { u"Backup 05.03.2021"_s });
 }
@@ -249,7 +269,33 @@ void tst_Backup::anotherDaysBackupIsUntouched()
     QCOMPARE(rowsIn(backupPath() + u"/a3.db"_s, u"a3"_s).size(), 1);
 }
 
-void tst_Backup::unreadableFileHalfwayKeepsEarlierBackup()
+void tst_Backup::fileSqliteCannotReadIsCopiedAsItIs_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("another program's file") << QByteArray(4096, 'x');
+    QByteArray damaged = readFile(dataFilePath(u"B1.Mdb"_s));
+    damaged.replace(0, 16, QByteArray(16, '\0'));
+    QTest::newRow("damaged header") << damaged;
+}
+
+// One file SQLite cannot read must not cost the backup of every other file.
+void tst_Backup::fileSqliteCannotReadIsCopiedAsItIs()
+{
+    QFETCH(QByteArray, bytes);
+    addBranch(u"CENTRO"_s);
+    // Listed first among the data files, so the others come after it.
+    writeFile(m_folder->file(u"000.db"_s), bytes);
+
+    const BackupResult result = makeBackup(kDay);
+
+    QCOMPARE(result.copiedAsIs, QStringList { u"000.db"_s });
+    QCOMPARE(result.files, int(m_expected.size()) + 1);
+    QCOMPARE(readFile(backupPath() + u"/000.db"_s), bytes);
+    QCOMPARE(rowsIn(backupPath() + u"/a3.db"_s, u"a3"_s).size(), 1);
+    QCOMPARE(readFile(m_folder->file(u"000.db"_s)), bytes);
+}
+
+void tst_Backup::failureHalfwayKeepsEarlierBackup()
 {
     addBranch(u"CENTRO"_s);
     makeBackup(kDay);
@@ -257,20 +303,42 @@ void tst_Backup::unreadableFileHalfwayKeepsEarlierBackup()
     const QStringList earlierRows = rowsIn(backupPath() + u"/a3.db"_s, u"a3"_s);
 
     addBranch(u"ZONA NORTE"_s);
-    // Listed last among the data files, so the failure comes after other copies.
-    writeFile(m_folder->file(u"zz.db"_s), QByteArray(4096, 'x'));
-    QList<int> counts;
     try {
-        makeBackup(kDay, [&](int n) { counts << n; });
+        makeBackup(kDay, [](int n) {
+            if (n == 3)
+                throw BackupError(u"disco cheio"_s);
+        });
         QFAIL("the backup should have failed");
     } catch (const BackupError &e) {
-        QVERIFY2(e.userText().contains(u"zz.db"_s), qPrintable(e.userText()));
-        QVERIFY2(e.userText().contains(u"não é um banco de dados"_s), qPrintable(e.userText()));
+        QCOMPARE(e.userText(), u"disco cheio"_s);
     }
-    QVERIFY(!counts.isEmpty());
 
     QCOMPARE(entries(backupPath()), earlierFiles);
     QCOMPARE(rowsIn(backupPath() + u"/a3.db"_s, u"a3"_s), earlierRows);
+}
+
+void tst_Backup::leftoversOfStoppedBackupsAreRemoved()
+{
+    // A backup killed while copying, and one killed while swapping the day's files.
+    const QStringList killed { u".Backup 04.03.2021-a1B2c3"_s,
+        u".Backup 05.03.2021-anterior-Xy9z"_s };
+    for (const QString &k : killed) {
+        QVERIFY(QDir(m_folder->path()).mkpath(k + u"/sub"_s));
+        QVERIFY(QFile::copy(dataFilePath(u"B1.Mdb"_s), m_folder->file(k + u"/b1.db"_s)));
+        writeFile(m_folder->file(k + u"/sub/ATENDE.rpt"_s), "meio copiado");
+    }
+    // Not a backup's: kept.
+    QVERIFY(QDir(m_folder->path()).mkdir(u".Backup antigo"_s));
+    QVERIFY(QDir(m_folder->path()).mkdir(u"Backup 01.01.2020"_s));
+
+    makeBackup(kDay);
+
+    const QStringList all = entries(m_folder->path());
+    for (const QString &k : killed)
+        QVERIFY2(!all.contains(k), qPrintable(k));
+    QVERIFY(all.contains(u".Backup antigo"_s));
+    QVERIFY(all.contains(u"Backup 01.01.2020"_s));
+    QVERIFY(all.contains(u"Backup 05.03.2021"_s));
 }
 
 void tst_Backup::fileWhereTheFolderShouldBe()
@@ -338,9 +406,7 @@ void tst_Backup::windowShowsFailureAndStays()
     writeFile(inTheWay, "não sou uma pasta");
     ScriptedMessages messages;
     AUTO w;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QTest::mouseClick(w.Command16, Qt::LeftButton);
+    pressBackup(w);
 
     QCOMPARE(messages.shown().size(), 1);
     QVERIFY2(messages.last().contains(backupFolderName(QDate::currentDate())),
@@ -350,6 +416,25 @@ void tst_Backup::windowShowsFailureAndStays()
 
     QTest::mouseClick(w.Command4, Qt::LeftButton);
     QVERIFY(!w.isVisible());
+}
+
+void tst_Backup::windowNamesFilesCopiedAsTheyAre()
+{
+    writeFile(m_folder->file(u"danificado.db"_s), "não sou um banco de dados");
+    ScriptedMessages messages;
+    AUTO w;
+    pressBackup(w);
+
+    QCOMPARE(messages.shown().size(), 1);
+    QVERIFY2(messages.last().startsWith(u"O backup foi realizado com sucesso.\n"_s),
+        qPrintable(messages.last()));
+    QVERIFY2(messages.last().endsWith(u"\n\nO arquivo danificado.db não pôde ser lido como banco "
+                                      "de dados (está danificado ou é de outro programa) e foi "
+                                      "copiado como está."_s),
+        qPrintable(messages.last()));
+    QVERIFY(!w.isVisible());
+    QCOMPARE(readFile(backupPath(QDate::currentDate()) + u"/danificado.db"_s),
+        QByteArray("não sou um banco de dados"));
 }
 
 QTEST_MAIN(tst_Backup)

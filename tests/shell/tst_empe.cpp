@@ -136,6 +136,9 @@ private slots:
     void apostrophesRemoved();
     void untouchedMaskedFieldsKeepTheirPrompts();
     void pickThenDelete();
+    void deleteOfABranchAlreadyGone();
+    void twoDesksEditTheCompany_data();
+    void twoDesksEditTheCompany();
     void doubleClickWithoutBranchesDoesNothing();
     void engineFailureIsAMessage();
 
@@ -407,6 +410,72 @@ void tst_Empe::pickThenDelete()
     QCOMPARE(messages.shown(), QStringList { u"Primeiro faça a pesquisa."_s });
     QVERIFY(BranchRecord::find(norteCd));
     w->close();
+}
+
+void tst_Empe::deleteOfABranchAlreadyGone()
+{
+    const qint64 sulCd = branch(u"FILIAL SUL"_s).save();
+    ScriptedMessages messages;
+    auto w = openWindow();
+    QVERIFY(w);
+    doubleClickRow(*w, 1);
+    QCOMPARE(w->cd->text(), QString::number(sulCd));
+    // Another desk deletes it and adds a branch of the same name.
+    QVERIFY(BranchRecord::remove(sulCd));
+    const qint64 newCd = branch(u"FILIAL SUL"_s).save();
+
+    messages.answer(true);
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    QCOMPARE(messages.shown(),
+        (QStringList { u"Confirma exclusão?"_s,
+            u"Este registro já havia sido excluído em outro computador: nada foi excluído."_s }));
+    QVERIFY(BranchRecord::find(newCd));
+    w->close();
+}
+
+void tst_Empe::twoDesksEditTheCompany_data()
+{
+    QTest::addColumn<bool>("sameField");
+    QTest::newRow("different fields") << false;
+    QTest::newRow("the same field") << true;
+}
+
+// Two windows (two desks) show the company and one branch; desk A changes the
+// head office's e-mail and the branch's city, desk B the head office's address
+// (or the same e-mail) and the branch's district; both save.
+void tst_Empe::twoDesksEditTheCompany()
+{
+    QFETCH(bool, sameField);
+    saveCompany(office(u"RÁPIDO"_s), branch(u"FILIAL SUL"_s));
+    ScriptedMessages messages;
+    auto deskA = openWindow();
+    QVERIFY(deskA);
+    doubleClickRow(*deskA, 1);
+    auto deskB = openWindow();
+    QVERIFY(deskB);
+    doubleClickRow(*deskB, 1);
+
+    deskA->E8->setText(u"a@rapido.com"_s);
+    deskA->x5->setText(u"Guarujá"_s);
+    QTest::mouseClick(deskA->Command16, Qt::LeftButton);
+    if (sameField)
+        deskB->E8->setText(u"b@rapido.com"_s);
+    else
+        deskB->E3->setText(u"Rua B, 2"_s);
+    deskB->x4->setText(u"Centro"_s);
+    QTest::mouseClick(deskB->Command16, Qt::LeftButton);
+    QCOMPARE(messages.shown(), QStringList(2, u"Operação realizada com sucesso."_s));
+
+    const HeadOfficeRecord stored = HeadOfficeRecord::load();
+    QCOMPARE(stored.e1, u"RÁPIDO"_s);
+    QCOMPARE(stored.e8, sameField ? u"b@rapido.com"_s : u"a@rapido.com"_s);
+    QCOMPARE(stored.e3, sameField ? QString() : u"Rua B, 2"_s);
+    const QVector<BranchRecord> branches = BranchRecord::all();
+    QCOMPARE(branches.size(), 1);
+    QCOMPARE(branches.first().x5, u"Guarujá"_s);
+    QCOMPARE(branches.first().x4, u"Centro"_s);
+    deskA->close();
+    deskB->close();
 }
 
 void tst_Empe::doubleClickWithoutBranchesDoesNothing()

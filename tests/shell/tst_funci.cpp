@@ -42,6 +42,10 @@ private slots:
     void renameAddsRowAndForgetsTheCode();
     void sharedPasswordKeepsOwnRights();
     void deleteAsksAndRemovesOnlyThatUser();
+    void deleteKeepsSomeoneWhoCanAddUsers_data();
+    void deleteKeepsSomeoneWhoCanAddUsers();
+    void twoDesksEditOneEmployee_data();
+    void twoDesksEditOneEmployee();
     void commissionTakesDigitsOnly();
     void nameFieldEndsTheHourglass();
 
@@ -212,10 +216,9 @@ void tst_Funci::pickLoadsTheEmployee()
     QCOMPARE(w.Grid2->textMatrix(2, 1), u"Sim"_s);
     w.close();
 
-    // A search grid with its header only loads nothing.
-    deleteEmployee(cd);
-    for (const EmployeeRecord &e : employeesByName())
-        deleteEmployee(e.cd);
+    // A search grid with its header only loads nothing. The window never deletes
+    // the last user: the register is emptied by other means.
+    Database(u"A8.MDB"_s, databasePassword(DbPassword::Common)).exec(u"DELETE FROM a3"_s);
     funci empty;
     QVERIFY(shelltest::activate(&empty));
     doubleClick(empty, empty.Grid1, 0, 0);
@@ -359,6 +362,90 @@ void tst_Funci::deleteAsksAndRemovesOnlyThatUser()
     QCOMPARE(rightsColumn(w.Grid1, 0), QStringList { u"BRUNO"_s });
     QCOMPARE(rightsColumn(w.Grid2, 1), QStringList(16, u"Não"_s));
     w.close();
+}
+
+void tst_Funci::deleteKeepsSomeoneWhoCanAddUsers_data()
+{
+    QTest::addColumn<QStringList>("anaGranted"); // ANA is the user deleted
+    QTest::addColumn<QStringList>("brunoGranted"); // empty: there is no BRUNO
+    QTest::addColumn<QString>("refusal"); // empty: deleted
+    const QStringList manager = { u"Funcionários"_s };
+    const QString lastUser = u"Este é o único usuário do sistema e não pode ser excluído."_s;
+    const QString lastManager = u"Este é o último usuário com acesso a Funcionários e não pode "
+                                "ser excluído: sem ele ninguém mais poderia cadastrar usuários."_s;
+    QTest::newRow("the only user") << manager << QStringList() << lastUser;
+    QTest::newRow("the only user, without the right") << QStringList() << QStringList() << lastUser;
+    QTest::newRow("the last who may add users")
+        << manager << QStringList { u"Caixa"_s } << lastManager;
+    QTest::newRow("another may add users") << manager << manager << QString();
+    QTest::newRow("the other is the one who may") << QStringList() << manager << QString();
+}
+
+// Without a user who may open the employee window nobody could add users again.
+void tst_Funci::deleteKeepsSomeoneWhoCanAddUsers()
+{
+    QFETCH(QStringList, anaGranted);
+    QFETCH(QStringList, brunoGranted);
+    QFETCH(QString, refusal);
+    const qint64 ana = shelltest::addUser(u"ANA"_s, u"a"_s, anaGranted);
+    if (!brunoGranted.isEmpty())
+        shelltest::addUser(u"BRUNO"_s, u"b"_s, brunoGranted);
+    funci w;
+    QVERIFY(shelltest::activate(&w));
+    doubleClick(w, w.Grid1, 1, 0);
+    QCOMPARE(w.cd->text(), QString::number(ana));
+    m_fixture.messages().answer(true);
+    QTest::mouseClick(w.Command3, Qt::LeftButton);
+
+    QStringList expected = { u"Confirma exclusão?"_s };
+    if (!refusal.isEmpty())
+        expected << refusal;
+    QCOMPARE(m_fixture.messages().shown(), expected);
+    QCOMPARE(bool(employeeByCd(ana)), !refusal.isEmpty());
+    QCOMPARE(rightsOf(ana).recordCount(), refusal.isEmpty() ? 0 : 16);
+    // A refused delete leaves the employee on screen.
+    QCOMPARE(w.cd->text().isEmpty(), refusal.isEmpty());
+    w.close();
+}
+
+void tst_Funci::twoDesksEditOneEmployee_data()
+{
+    QTest::addColumn<bool>("sameField");
+    QTest::newRow("address on one desk, a right on the other") << false;
+    QTest::newRow("both change the address") << true;
+}
+
+// Two windows (two desks) show one employee; one revokes a right or changes the
+// address, the other changes the address; both save.
+void tst_Funci::twoDesksEditOneEmployee()
+{
+    QFETCH(bool, sameField);
+    const qint64 ana = shelltest::addUser(u"ANA"_s, u"a"_s, { u"Caixa"_s, u"Funcionários"_s });
+    funci deskA;
+    QVERIFY(shelltest::activate(&deskA));
+    doubleClick(deskA, deskA.Grid1, 1, 0);
+    funci deskB;
+    QVERIFY(shelltest::activate(&deskB));
+    doubleClick(deskB, deskB.Grid1, 1, 0);
+
+    if (sameField) {
+        deskA.x3->setText(u"Rua A, 1"_s);
+    } else {
+        QCOMPARE(deskA.Grid2->textMatrix(8, 0), u"Caixa"_s);
+        doubleClick(deskA, deskA.Grid2, 8, 1);
+    }
+    QTest::mouseClick(deskA.Command16, Qt::LeftButton);
+    deskB.x3->setText(u"Rua B, 2"_s);
+    QTest::mouseClick(deskB.Command16, Qt::LeftButton);
+    QCOMPARE(m_fixture.messages().shown(), QStringList(2, u"Operação realizada com sucesso."_s));
+
+    QCOMPARE(employeeByCd(ana)->x3, u"Rua B, 2"_s);
+    const QStringList granted = checkLogin(u"ANA"_s, u"a"_s)->modules;
+    QCOMPARE(granted.contains(u"Caixa"_s), sameField);
+    QVERIFY(granted.contains(u"Funcionários"_s));
+    QCOMPARE(rightsOf(ana).recordCount(), 16);
+    deskA.close();
+    deskB.close();
 }
 
 void tst_Funci::commissionTakesDigitsOnly()

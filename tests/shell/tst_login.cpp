@@ -43,12 +43,16 @@ private slots:
     void secondLogin();
     void firstStartCreatesTheFirstUser();
     void firstStartPasswordsMustMatch();
+    void earlierLimitsHashRenewedAtLogin_data();
+    void earlierLimitsHashRenewedAtLogin();
+    void checkWithoutMemoryIsNoWrongPassword();
     void supportLink_data();
     void supportLink();
 
 private:
     static QStringList grid(inicio *menu);
     static void logIn(LOGIN &w, const QString &name, const QString &password);
+    static QString storedHash(qint64 cd);
 
     WindowTestFixture m_fixture;
 };
@@ -68,6 +72,12 @@ void tst_Login::logIn(LOGIN &w, const QString &name, const QString &password)
     w.A2->clear();
     QTest::keyClicks(w.A2, password);
     QTest::mouseClick(w.Command7, Qt::LeftButton);
+}
+
+QString tst_Login::storedHash(qint64 cd)
+{
+    Database db(u"A8.MDB"_s, databasePassword(DbPassword::Common));
+    return db.scalar(u"SELECT x8 FROM a3 WHERE cd = :cd"_s, { { u":cd"_s, cd } });
 }
 
 void tst_Login::caption_data()
@@ -332,6 +342,76 @@ void tst_Login::firstStartPasswordsMustMatch()
     QCOMPARE(employeeNames(), QStringList { u"Outro"_s });
     QVERIFY(!w.asksForFirstUser());
     QVERIFY(!w.mainMenu());
+    w.close();
+}
+
+void tst_Login::earlierLimitsHashRenewedAtLogin_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("renewed");
+    QTest::newRow("right password") << u"VELHA senha"_s << true;
+    QTest::newRow("wrong password") << u"outra senha"_s << false;
+}
+
+// Earlier versions stored hashes under heavier limits; each is made anew under
+// today's limits at its user's next successful login, and only then.
+void tst_Login::earlierLimitsHashRenewedAtLogin()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, renewed);
+    setPasswordCost(PasswordCost::Moderate);
+    const qint64 ana = shelltest::addUser(u"ANA"_s, u"velha senha"_s, { u"Clientes"_s });
+    setPasswordCost(PasswordCost::Interactive);
+    const QString earlier = storedHash(ana);
+    QVERIFY(passwordNeedsRehash(earlier));
+
+    LOGIN w({});
+    QVERIFY(shelltest::activate(&w));
+    logIn(w, u"ANA"_s, typed);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+
+    const QString now = storedHash(ana);
+    if (!renewed) {
+        QVERIFY(!w.mainMenu());
+        QCOMPARE(now, earlier);
+        w.close();
+        return;
+    }
+    QVERIFY(w.mainMenu() && w.mainMenu()->isVisible());
+    QVERIFY(now != earlier);
+    QVERIFY(!passwordNeedsRehash(now));
+    QVERIFY(verifyUserPassword(now, u"velha senha"_s));
+    w.mainMenu()->exitProgram();
+}
+
+// A check that cannot get the memory it needs says so, and leaves the fields as
+// typed: the password may well have been right.
+void tst_Login::checkWithoutMemoryIsNoWrongPassword()
+{
+    QFile overcommit(u"/proc/sys/vm/overcommit_memory"_s);
+    if (!overcommit.open(QIODevice::ReadOnly) || overcommit.readAll().trimmed() == "1")
+        QSKIP("this kernel grants any allocation, so the check would really run");
+    const qint64 ana = shelltest::addUser(u"ANA"_s, u"Segredo1"_s, { u"Clientes"_s });
+    // The same hash, asking for 4 TiB: no machine grants that.
+    QString hungry = storedHash(ana);
+    hungry.replace(QRegularExpression(u"\\$m=\\d+,"_s), u"$m=4294967295,"_s);
+    QVERIFY(hungry != storedHash(ana));
+    {
+        Database db(u"A8.MDB"_s, databasePassword(DbPassword::Common));
+        db.exec(
+            u"UPDATE a3 SET x8 = :h WHERE cd = :cd"_s, { { u":h"_s, hungry }, { u":cd"_s, ana } });
+    }
+
+    LOGIN w({});
+    QVERIFY(shelltest::activate(&w));
+    logIn(w, u"ANA"_s, u"Segredo1"_s);
+
+    QCOMPARE(m_fixture.messages().shown(), QStringList { PasswordResourceError::loginText() });
+    QVERIFY(!w.mainMenu());
+    QCOMPARE(w.A1->currentText(), u"ANA"_s);
+    QCOMPARE(w.A2->text(), u"Segredo1"_s);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QCOMPARE(storedHash(ana), hungry);
     w.close();
 }
 

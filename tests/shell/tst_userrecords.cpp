@@ -46,6 +46,7 @@ private slots:
     void sharedPasswordKeepsOwnRights();
     void deleteRemovesOnlyThatUsersRights();
     void counterNeverReused();
+    void deleteKnowsTheEmployeeRightExactly();
     void failedRightsWriteLeavesEmployeeUnwritten();
     void noPasswordInTheClearInAnyFile();
 
@@ -336,6 +337,22 @@ void tst_UserRecords::deleteRemovesOnlyThatUsersRights()
     for (int i = 0; i < rows.recordCount(); ++i)
         QCOMPARE(rows.text(i, u"a1"_s), QString::number(bruno));
     QVERIFY(!checkLogin(u"ANA"_s, u"mesma"_s));
+}
+
+// The rights the main menu honours are exactly "Sim": a "sim" written by other means
+// lets nobody into the employee window, so it does not make its holder a manager.
+void tst_UserRecords::deleteKnowsTheEmployeeRightExactly()
+{
+    const qint64 ana = shelltest::addUser(u"ANA"_s, u"a"_s, { u"Funcionários"_s });
+    QVector<ModuleRight> almost = newUserRights();
+    almost[4] = { u"Funcionários"_s, u"sim"_s };
+    const qint64 bruno = addUser(u"BRUNO"_s, u"b"_s, almost);
+    QCOMPARE(deleteEmployee(ana), EmployeeDeletion::LastEmployeeManager);
+    QCOMPARE(deleteEmployee(bruno), EmployeeDeletion::Deleted);
+    QCOMPARE(deleteEmployee(bruno), EmployeeDeletion::AlreadyGone);
+    QCOMPARE(deleteEmployee(ana), EmployeeDeletion::LastUser);
+    QCOMPARE(employeeNames(), QStringList { u"ANA"_s });
+    QCOMPARE(rightsRows().recordCount(), 16);
 }
 
 void tst_UserRecords::counterNeverReused()

@@ -1,0 +1,433 @@
+#include "database.h"
+#include "fieldbehaviour.h"
+#include "headofficerecord.h"
+#include "maskedbox.h"
+#include "pagedquery.h"
+#include "receiptrecord.h"
+#include "recibo.h"
+#include "registerdescription.h"
+#include "registerrepository.h"
+#include "reportoutput.h"
+#include "settings.h"
+#include "windowtest.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTabWidget>
+
+using namespace Qt::StringLiterals;
+using namespace velonix;
+
+namespace {
+
+void storeReceipt(const QString &number, const QString &payer = u"PAGADOR"_s,
+                  const QString &amount = u"10,00"_s)
+{
+    Receipt r;
+    r.number = number;
+    r.text[u"R2"_s] = payer;
+    r.text[u"R4"_s] = u"20/12/2026"_s;
+    r.text[u"R9"_s] = amount;
+    r.text[u"R11"_s] = u"Serviços"_s;
+    r.text[u"R13"_s] = u"ANA"_s;
+    QCOMPARE(insertReceipt(r), ReceiptSave::Saved);
+}
+
+int receiptRows()
+{
+    return Database(u"RECI.Mdb"_s).scalar(u"SELECT count(*) FROM RECI"_s).toInt();
+}
+
+QString pdfText(const QString &path)
+{
+    QProcess p;
+    p.start(u"pdftotext"_s, { u"-layout"_s, path, u"-"_s });
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+class tst_Recibo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup() { m_fixture.finish(); }
+
+    void numbering_data();
+    void numbering();
+    void opensWithIssuerAndNextNumber();
+    void savesAReceiptOnce();
+    void payerListOffersClientNames();
+    void saveChecksInOrder_data();
+    void saveChecksInOrder();
+    void amountInWords_data();
+    void amountInWords();
+    void numberFieldCallsBackAReceipt();
+    void deleteActsOnTheReceiptShown();
+    void listHighestFirstAndPick();
+    void printsOnlyAStoredReceipt();
+
+private:
+    WindowTestFixture m_fixture;
+    std::unique_ptr<RECIBO> open()
+    {
+        auto w = std::make_unique<RECIBO>();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        if (!QTest::qWaitForWindowActive(w.get()))
+            qWarning("the receipt window did not become active");
+        return w;
+    }
+    void fillRequired(RECIBO &w)
+    {
+        w.R2->setEditText(u"JOÃO D'ÁVILA"_s);
+        w.R11->setPlainText(u"Entregas de dezembro"_s);
+        w.R13->setEditText(u"ANA"_s);
+    }
+};
+
+void tst_Recibo::init()
+{
+    m_fixture.start();
+    Settings::setValue(u"report/destination"_s, u"pdf"_s);
+    Settings::setValue(u"report/pdfFolder"_s, m_fixture.folder().file(u"pdf"_s));
+}
+
+void tst_Recibo::numbering_data()
+{
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("empty") << QStringList() << u"00001"_s;
+    QTest::newRow("after 00012") << QStringList { u"00003"_s, u"00012"_s } << u"00013"_s;
+    QTest::newRow("past five digits") << QStringList { u"99999"_s } << u"100000"_s;
+    QTest::newRow("numeric, not text order")
+        << QStringList { u"100000"_s, u"99999"_s } << u"100001"_s;
+    QTest::newRow("a hand-typed 7") << QStringList { u"00041"_s, u"7"_s } << u"00042"_s;
+}
+
+void tst_Recibo::numbering()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QString, next);
+    for (const QString &n : stored)
+        storeReceipt(n);
+    QCOMPARE(nextReceiptNumber(), next);
+    auto w = open();
+    QCOMPARE(w->R1->text(), next);
+}
+
+void tst_Recibo::opensWithIssuerAndNextNumber()
+{
+    HeadOfficeRecord office;
+    office.e1 = u"Entregas Rápidas"_s;
+    office.e2 = u"(31)3333-4444"_s;
+    office.e3 = u"Rua A, 10"_s;
+    office.e5 = u"Belo Horizonte"_s;
+    office.e6 = u"MG"_s;
+    office.e9 = u"11.222.333/0001-81"_s;
+    office.save();
+    auto w = open();
+    QCOMPARE(w->windowTitle(), u"Recibo"_s);
+    QCOMPARE(w->R15->text(), u"Entregas Rápidas"_s);
+    QCOMPARE(w->R19->text(), u"Belo Horizonte MG"_s);
+    QCOMPARE(w->R20->text(), u"11.222.333/0001-81"_s);
+    QVERIFY(w->R17->text().isEmpty() && w->R21->text().isEmpty());
+    QCOMPARE(w->R4->displayText(), QDate::currentDate().toString(u"dd/MM/yyyy"_s));
+    QCOMPARE(w->R8->count(), 27);
+    QVERIFY(w->R8->findText(u"EX"_s) >= 0);
+    QCOMPARE(w->R8->findText(u"RO"_s), -1);
+    QCOMPARE(QApplication::focusWidget(), w->R2);
+}
+
+void tst_Recibo::savesAReceiptOnce()
+{
+    RegisterRecord client;
+    client.setValue(u"C5"_s, u"João D'Ávila"_s);
+    client.setValue(u"C3"_s, u"12345678909"_s);
+    client.setValue(u"C14"_s, u"Rua B, 20"_s);
+    client.setValue(u"C15"_s, u"Centro"_s);
+    client.setValue(u"C16"_s, u"Contagem"_s);
+    client.setValue(u"C17"_s, u"MG"_s);
+    RegisterRepository(registerDescription(RegisterKind::Client)).save(client, u"00001"_s, 0);
+
+    auto w = open();
+    // Leaving the payer with a client's name (another letter case, an apostrophe) fills
+    // the payer's data.
+    w->R2->setFocus();
+    w->R2->setEditText(u"JOÃO D'ÁVILA"_s);
+    w->R9->setFocus();
+    QCOMPARE(w->R3->text(), u"12345678909"_s);
+    QCOMPARE(w->R7->text(), u"Contagem"_s);
+    QCOMPARE(w->R8->currentText(), u"MG"_s);
+    QTest::keyClicks(w->R9, u"1234,56"_s);
+    w->R11->setFocus();
+    QCOMPARE(w->R10->text(),
+             u"( Hum mil,duzentos e trinta e quatro reais e cinquenta e seis centavos. )."_s);
+    w->R11->setPlainText(u"Entregas de dezembro"_s);
+    w->R13->setEditText(u"ANA"_s);
+    w->R4->setValue(u"20122026"_s);
+
+    w->save();
+    QCOMPARE(m_fixture.messages().last(), u"Inclusão realizada com sucesso."_s);
+    const std::optional<Receipt> stored = findReceipt(u"00001"_s);
+    QVERIFY(stored);
+    QCOMPARE(stored->text.value(u"R2"_s), u"JOÃO D'ÁVILA"_s);
+    QCOMPARE(stored->text.value(u"R4"_s), u"20/12/2026"_s);
+    QCOMPARE(stored->text.value(u"R9"_s), u"1234,56"_s);
+    QCOMPARE(stored->text.value(u"R11"_s), u"Entregas de dezembro"_s);
+    QCOMPARE(w->R1->text(), u"00001"_s); // the receipt stays on screen
+
+    w->save();
+    QCOMPARE(m_fixture.messages().last(), u"Este recibo já foi incluido, [Verifique]."_s);
+    QCOMPARE(receiptRows(), 1);
+    w->close();
+
+    // Another desk saving the same number is told, never given a second row.
+    Receipt other = *stored;
+    QCOMPARE(insertReceipt(other), ReceiptSave::NumberTaken);
+    QCOMPARE(receiptRows(), 1);
+}
+
+void tst_Recibo::payerListOffersClientNames()
+{
+    const RegisterRepository clients(registerDescription(RegisterKind::Client));
+    const QStringList names { u"MARIA SILVA"_s, u"Mário Souza"_s, u"PAULO"_s };
+    for (int i = 0; i < names.size(); ++i) {
+        RegisterRecord c;
+        c.setValue(u"C5"_s, names.at(i));
+        clients.save(c, u"%1"_s.arg(i + 1, 5, 10, QLatin1Char('0')), 0);
+    }
+    auto w = open();
+    // Nothing is read of the register until the user types.
+    QCOMPARE(w->R2->count(), 0);
+    w->R2->setFocus();
+    QTest::keyClicks(w->R2, u"ma"_s);
+    QCOMPARE(w->R2->currentText(), u"MARIA SILVA"_s);
+    QCOMPARE(w->R2->lineEdit()->selectedText(), u"RIA SILVA"_s);
+    // "má": the accent counts.
+    w->R2->setEditText(QString());
+    QTest::keyClicks(w->R2, u"m"_s);
+    QCOMPARE(w->R2->currentText(), u"MARIA SILVA"_s);
+    QTest::sendKeyEvent(QTest::Click, w->R2, Qt::Key_Aacute, u"\u00e1"_s, Qt::NoModifier);
+    QCOMPARE(w->R2->currentText(), u"Mário Souza"_s);
+    QCOMPARE(w->R2->count(), 1);
+    QTest::keyClick(w->R2, Qt::Key_End);
+    QTest::keyClicks(w->R2, u"x"_s); // no client begins so: the text stays as typed
+    QCOMPARE(w->R2->currentText(), u"Mário Souzax"_s);
+}
+
+void tst_Recibo::saveChecksInOrder_data()
+{
+    QTest::addColumn<QString>("emptied");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("everything") << u"R2 R13 R11"_s
+                                << u"O campo [Recebemos de], não pode ficar em branco."_s
+                                << u"R2"_s;
+    QTest::newRow("received by") << u"R13 R11"_s
+                                 << u"O campo [Recebido por], não pode ficar em branco."_s
+                                 << u"R13"_s;
+    QTest::newRow("for") << u"R11"_s << u"O campo [Referente], não pode ficar em branco."_s
+                         << u"R11"_s;
+    QTest::newRow("number") << u"R1"_s << u"O campo [Número], não pode ficar em branco."_s
+                            << u"R1"_s;
+    QTest::newRow("date") << u"date"_s << u"O campo [Data], não contém uma data válida."_s
+                          << u"R4"_s;
+    QTest::newRow("amount") << u"amount"_s
+                            << u"O campo [A importância de], não contém um valor válido."_s
+                            << u"R9"_s;
+}
+
+void tst_Recibo::saveChecksInOrder()
+{
+    QFETCH(QString, emptied);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    auto w = open();
+    fillRequired(*w);
+    w->R4->setValue(QString());
+    const QStringList what = emptied.split(u' ');
+    if (what.contains(u"R2"_s))
+        w->R2->setEditText(QString());
+    if (what.contains(u"R13"_s))
+        w->R13->setEditText(QString());
+    if (what.contains(u"R11"_s))
+        w->R11->clear();
+    if (what.contains(u"R1"_s))
+        w->R1->clear();
+    if (what.contains(u"date"_s))
+        w->R4->setValue(u"31022026"_s);
+    if (what.contains(u"amount"_s))
+        w->R9->setValue(u","_s);
+    w->save();
+    QCOMPARE(m_fixture.messages().shown(), QStringList { message });
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    QCOMPARE(receiptRows(), 0);
+    // The empty amount and date are filled whatever stops the save.
+    if (!what.contains(u"amount"_s))
+        QCOMPARE(w->R9->value(), u"0"_s);
+    if (!what.contains(u"date"_s))
+        QCOMPARE(w->R4->displayText(), QDate::currentDate().toString(u"dd/MM/yyyy"_s));
+}
+
+void tst_Recibo::amountInWords_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("1") << u"1"_s << u"( Hum real. )."_s << u"1,00"_s;
+    QTest::newRow("21,10") << u"21,10"_s << u"( Vinte e um reais e dez centavos. )."_s
+                           << u"21,10"_s;
+    QTest::newRow("101,01") << u"101,01"_s << u"( Cento e um reais e um centavo. )."_s
+                            << u"101,01"_s;
+    QTest::newRow("below one real") << u"0,5"_s << u"( Cinquenta centavos. )."_s << u"0,50"_s;
+    QTest::newRow("empty") << QString() << u"(  )."_s << QString();
+}
+
+void tst_Recibo::amountInWords()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, words);
+    QFETCH(QString, value);
+    auto w = open();
+    w->R9->setFocus();
+    QTest::keyClicks(w->R9, typed);
+    w->R10->setFocus();
+    QCOMPARE(w->R10->text(), words);
+    QCOMPARE(w->R9->value(), value);
+}
+
+void tst_Recibo::numberFieldCallsBackAReceipt()
+{
+    storeReceipt(u"00007"_s, u"CLIENTE SETE"_s, u"77,00"_s);
+    auto w = open();
+    const QString issuer = w->R15->text();
+    w->R1->setFocus();
+    w->R1->selectAll();
+    QTest::keyClicks(w->R1, u"7x"_s); // only digits are taken
+    w->R2->setFocus();
+    QCOMPARE(w->R1->text(), u"00007"_s);
+    QCOMPARE(w->R2->currentText(), u"CLIENTE SETE"_s);
+    QCOMPARE(w->R9->value(), u"77,00"_s);
+    QCOMPARE(w->R15->text(), issuer);
+
+    // A number that is not stored changes no field.
+    w->R1->setFocus();
+    w->R1->setText(u"12"_s);
+    w->R2->setFocus();
+    QCOMPARE(w->R1->text(), u"00012"_s);
+    QCOMPARE(w->R2->currentText(), u"CLIENTE SETE"_s);
+}
+
+void tst_Recibo::deleteActsOnTheReceiptShown()
+{
+    storeReceipt(u"00004"_s);
+    storeReceipt(u"00005"_s, u"QUINTO"_s);
+    auto w = open();
+    w->R1->setFocus();
+    w->R1->setText(u"5"_s);
+    w->R2->setFocus();
+    QCOMPARE(w->R2->currentText(), u"QUINTO"_s);
+
+    // Another desk deletes receipt 00005 and stores a new one under the same number.
+    QVERIFY(deleteReceipt(findReceipt(u"00005"_s)->rowId));
+    storeReceipt(u"00005"_s, u"OUTRO DESK"_s);
+    m_fixture.messages().answer(true);
+    w->remove();
+    QCOMPARE(m_fixture.messages().last(), u"Recibo não localizado."_s);
+    QCOMPARE(findReceipt(u"00005"_s)->text.value(u"R2"_s), u"OUTRO DESK"_s);
+
+    // Called back again, it is deleted, and its number is the next one again.
+    w->R1->setFocus();
+    w->R1->setText(u"00005"_s);
+    w->R2->setFocus();
+    m_fixture.messages().answer(true);
+    w->remove();
+    QCOMPARE(m_fixture.messages().last(), u"Exclusão realizada com sucesso."_s);
+    QVERIFY(!findReceipt(u"00005"_s));
+    QCOMPARE(w->R1->text(), u"00005"_s);
+    QVERIFY(w->R2->currentText().isEmpty());
+
+    // No on the question, or nothing called back, deletes nothing.
+    m_fixture.messages().clear();
+    w->remove();
+    QCOMPARE(m_fixture.messages().last(), u"Realize a consulta, para depois apagar."_s);
+    w->R2->setEditText(u"NOVO"_s);
+    m_fixture.messages().answer(true);
+    w->remove();
+    QCOMPARE(receiptRows(), 1);
+}
+
+void tst_Recibo::listHighestFirstAndPick()
+{
+    storeReceipt(u"00002"_s, u"DOIS"_s, u"1234,5"_s);
+    storeReceipt(u"100000"_s, u"CEM MIL"_s);
+    storeReceipt(u"00010"_s, u"DEZ"_s);
+    auto w = open();
+    w->SSTab1->setCurrentIndex(1);
+    w->showList();
+    PagedModel *m = w->Grid1->pagedModel();
+    QCOMPARE(m->totalRows(), 3);
+    QCOMPARE(m->text(0, 0), u"100000"_s);
+    QCOMPARE(m->text(1, 0), u"00010"_s);
+    QCOMPARE(m->text(2, 0), u"00002"_s);
+    QCOMPARE(m->text(2, 2), u"1.234,50"_s);
+    QCOMPARE(m->text(2, 3), u"DOIS"_s);
+    QCOMPARE(m->headerData(3, Qt::Horizontal).toString(), u"Nome"_s);
+
+    emit w->Grid1->rowActivated(1);
+    QCOMPARE(w->SSTab1->currentIndex(), 0);
+    QCOMPARE(w->R1->text(), u"00010"_s);
+    QCOMPARE(w->R2->currentText(), u"DEZ"_s);
+}
+
+void tst_Recibo::printsOnlyAStoredReceipt()
+{
+    auto w = open();
+    fillRequired(*w);
+    w->print();
+    QCOMPARE(m_fixture.messages().last(), u"Recibo não localizado."_s);
+
+    w->R9->setValue(u"1234,56"_s);
+    w->R10->setText(u"( Hum mil,duzentos e trinta e quatro reais e cinquenta e seis "
+                    "centavos. )."_s);
+    w->save();
+    {
+        // Cancel in the printer choice prints nothing.
+        FakePrinters printers;
+        printers.names = { u"Escritório"_s };
+        printers.answers = { false };
+        m_fixture.messages().clear();
+        w->print();
+        QCOMPARE(printers.asked, 1);
+        QVERIFY(m_fixture.messages().shown().isEmpty());
+        QVERIFY(QDir(m_fixture.folder().file(u"pdf"_s)).isEmpty());
+    }
+    FakePrinters printers;
+    printers.names = { u"Escritório"_s };
+    printers.answers = { true };
+    w->print();
+    const QStringList pdfs = QDir(m_fixture.folder().file(u"pdf"_s)).entryList({ u"*.pdf"_s });
+    QCOMPARE(pdfs.size(), 1);
+    const QString text = pdfText(m_fixture.folder().file(u"pdf/"_s + pdfs.first()));
+    QVERIFY2(text.contains(u"RECIBO Nº 00001"_s), qPrintable(text));
+    QVERIFY(text.contains(u"R$ 1.234,56"_s));
+    QVERIFY(text.contains(u"JOÃO D'ÁVILA"_s));
+    QVERIFY(text.contains(u"cinquenta e seis"_s));
+
+    QFile::remove(m_fixture.folder().file(u"RECI.rpt"_s));
+    m_fixture.messages().clear();
+    printers.answers = { true };
+    w->print();
+    QVERIFY(m_fixture.messages().last().contains(u"RECI.rpt"_s));
+}
+
+QTEST_MAIN(tst_Recibo)
+#include "tst_recibo.moc"
