@@ -267,28 +267,32 @@ void BM_TelephoneLookup_Raw(benchmark::State &state)
     }
 }
 
-// Saving a loaded client again (the message box answered by the script).
+// Saving a loaded client with its address changed (the message box answered by the
+// script): the save writes what changed.
 void BM_Save(benchmark::State &state)
 {
     std::unique_ptr<RegisterForm> window = openClients();
     window->findChild<MaskEdBox *>(u"C8"_s)->setValue(phoneSought);
     window->findChild<QPushButton *>(u"Command6"_s)->click();
     auto *button = window->findChild<QPushButton *>(u"Command16"_s);
-    for (auto _ : state)
+    auto *address = window->findChild<QLineEdit *>(u"C19"_s);
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        address->setText(u"RUA %1"_s.arg(++n));
+        state.ResumeTiming();
         button->click();
+    }
 }
 
 void BM_Save_Raw(benchmark::State &state)
 {
-    std::string sets;
-    for (int c = 1; c <= 34; ++c)
-        sets += "C" + std::to_string(c) + " = C" + std::to_string(c) + ", ";
-    const std::string update = "UPDATE B1 SET " + sets
-        + "EMPE = EMPE, K5 = K5, K6 = K6, K8 = K8, K9 = K9, K10 = K10 WHERE ID = ?1";
+    int n = 0;
     for (auto _ : state) {
+        const QByteArray address = QByteArray("RUA ") + QByteArray::number(++n);
         raw->exec("BEGIN IMMEDIATE");
         raw->read("SELECT ID FROM B1 WHERE CODIGO = ?1", { "54321" });
-        raw->read(update, { "54321" });
+        raw->read("UPDATE B1 SET C19 = ?1 WHERE CODIGO = ?2", { address, "54321" });
         raw->exec("COMMIT");
     }
 }
