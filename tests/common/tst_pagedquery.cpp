@@ -239,6 +239,8 @@ void tst_PagedQuery::ctrlEndReachesTheLastRow()
 void tst_PagedQuery::dataControlPagesItsQuery()
 {
     DataGrid grid;
+    QAbstractItemModelTester tester(grid.dataModel(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
     DataControl control;
     control.setDatabaseName(u"B2.Mdb"_s);
     control.bind(&grid, { u"nome"_s }, { u"Nome"_s }, u"ID"_s);
