@@ -68,6 +68,10 @@ public:
         for (const Run &run : runs) {
             if (run.run_type == Run::RT_Iteration && run.iterations > 0)
                 m_ms[run.benchmark_name()] = run.GetAdjustedRealTime() * msFactor(run.time_unit);
+            // With --benchmark_repetitions, the median of the runs stands for the case.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                m_ms[run.run_name.function_name]
+                    = run.GetAdjustedRealTime() * msFactor(run.time_unit);
         }
     }
     void printRatios() const

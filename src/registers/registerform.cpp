@@ -860,6 +860,7 @@ void RegisterForm::refreshGridIfShown()
     if (!m_gridStale || SSTab1->currentIndex() != SSTab1->count() - 1)
         return;
     m_gridStale = false;
+    m_repo.fillMissingSearchKeys();
     Data1->refresh();
 }
 
