@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QtTest>
 
 #include <sys/resource.h>
 
@@ -71,8 +72,8 @@ void fillClients()
     std::snprintf(sql, sizeof sql,
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %d) "
         "INSERT INTO B1 (CODIGO, C1, C5, K5) SELECT printf('%%05d', i), 'ATIVO', "
-        "printf('CLIENTE %%07d', (i * 7919) %% 1000003), printf('CLIENTE %%07d', (i * 7919) "
-        "%% 1000003) FROM n",
+        "printf('CLIENTE %%07d', (i * 7919) %% 1000003), printf('cliente %%07d', (i * 7919) "
+        "%% 1000003) || char(1) || printf('cliente %%07d', (i * 7919) %% 1000003) FROM n",
         clients);
     db.exec("BEGIN");
     db.exec(sql);
@@ -123,32 +124,34 @@ void rawOpen(const QString &file, const char *open)
     }
 }
 
-// The first entry into a name box: the register's names read into the list.
-void BM_FirstNameEntry(benchmark::State &state)
+// One key typed into a name box: the names of 1,000,000 clients that begin with the
+// text typed so far, read through the name key's index.
+void BM_NameKeystroke(benchmark::State &state)
 {
+    auto w = openWindow(AccountKind::Receivable);
+    w->C6->setFocus();
+    QTest::keyClicks(w->C6, u"CLIENTE 012"_s);
     for (auto _ : state) {
+        QTest::keyClick(w->C6, Qt::Key_3);
         state.PauseTiming();
-        auto w = openWindow(AccountKind::Receivable);
-        state.ResumeTiming();
-        w->loadNames();
-        state.PauseTiming();
-        w.reset();
-        QCoreApplication::processEvents();
+        QTest::keyClick(w->C6, Qt::Key_Backspace);
+        QTest::keyClick(w->C6, Qt::Key_Backspace);
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_FirstNameEntry)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NameKeystroke)->Unit(benchmark::kMillisecond);
 
-void BM_FirstNameEntry_Raw(benchmark::State &state)
+void BM_NameKeystroke_Raw(benchmark::State &state)
 {
-    for (auto _ : state) {
-        RawDb db(path(u"B1.Mdb"_s));
-        sqlite3_stmt *s = db.prepare("SELECT C5 FROM B1 ORDER BY C5");
+    RawDb db(path(u"B1.Mdb"_s));
+    sqlite3_stmt *s = db.prepare(
+        "SELECT C5 FROM B1 WHERE K5 >= 'cliente 0123' AND K5 < 'cliente 0123' || char(1114111) "
+        "ORDER BY K5, CODIGO LIMIT 40");
+    for (auto _ : state)
         RawDb::drain(s);
-        sqlite3_finalize(s);
-    }
+    sqlite3_finalize(s);
 }
-BENCHMARK(BM_FirstNameEntry_Raw)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NameKeystroke_Raw)->Unit(benchmark::kMillisecond);
 
 void BM_OpenPagar_Raw(benchmark::State &state)
 {

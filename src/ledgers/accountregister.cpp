@@ -1,5 +1,7 @@
 #include "accountregister.h"
 
+#include "registernamebox.h"
+
 #include "accountreport.h"
 #include "cashentry.h"
 #include "fieldbehaviour.h"
@@ -21,7 +23,6 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QStringListModel>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -58,17 +59,6 @@ namespace {
     QString amountCell(const QVariant &cents)
     {
         return cents.isNull() ? QString() : Money::fromCents(cents.toLongLong()).format();
-    }
-
-    QStringList partyNames(RegisterKind kind)
-    {
-        const RecordSet rows = Database(registerDescription(kind).fileName)
-                                   .query(u"SELECT C5 FROM B1 ORDER BY C5"_s);
-        QStringList names;
-        names.reserve(rows.recordCount());
-        for (const auto &row : rows.rows())
-            names << row.value(0).toString();
-        return names;
     }
 
     // An amount as stored by this window ("1234,50"); a text that is no amount as it is.
@@ -393,13 +383,10 @@ AccountRegister::AccountRegister(const AccountLedger &ledger, QWidget *parent)
     for (MaskEdBox *box : { C12, C16 })
         FieldBehaviour::onExit(box, [box] { box->setValue(moneyOnExit(box->value())); });
     FieldBehaviour::onExit(CODIGO, [this] { busca(); });
-    // A register of a million names is read when a name box is first entered, not at
-    // every opening; both boxes show the one list.
-    m_names = new QStringListModel(this);
-    for (QComboBox *names : { C6, K3 }) {
-        names->setModel(m_names);
-        FieldBehaviour::onEnter(names, [this] { loadNames(); });
-    }
+    // Both name boxes offer the names of the register that begin with what is typed,
+    // read at each key: no window reads a register of a million names whole.
+    for (QComboBox *names : { C6, K3 })
+        offerRegisterNames(names, m_ledger.names);
     // The code box is the last field: Enter goes round to the first.
     FieldBehaviour::onKey(CODIGO, [this](int &key) {
         if (key == 13) {
@@ -440,28 +427,16 @@ AccountRegister::AccountRegister(const AccountLedger &ledger, QWidget *parent)
     C1->setFocus();
 }
 
-void AccountRegister::loadNames()
-{
-    if (m_namesLoaded)
-        return;
-    m_namesLoaded = true;
-    const QString c6 = C6->currentText();
-    const QString k3 = K3->currentText();
-    guarded(this, [this] { m_names->setStringList(partyNames(m_ledger.names)); });
-    C6->setEditText(c6);
-    K3->setEditText(k3);
-}
-
 void AccountRegister::reloadNames()
 {
     // A field that refuses its text (a money field holding no amount) stops the command.
     if (!FieldBehaviour::commitFocusedField(this))
         return;
-    m_names->setStringList({});
-    C6->setEditText(QString());
-    K3->setEditText(QString());
-    m_namesLoaded = false;
-    loadNames();
+    // The lists are read as the user types; reloading starts both boxes anew.
+    for (QComboBox *names : { C6, K3 }) {
+        names->clear();
+        names->setEditText(QString());
+    }
 }
 
 void AccountRegister::showCount() { nr->setText(QString::number(m_record.count())); }

@@ -11,7 +11,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
-class QStringListModel;
 class QTabWidget;
 class QToolButton;
 
@@ -38,8 +37,6 @@ public:
     void save();
     void deleteEntry();
     void reloadNames();
-    // The counter-party names of C6 and K3, read once per opening when first needed.
-    void loadNames();
     void search(AccountSearch::Kind kind);
     void pick(int row);
     void first();
@@ -109,8 +106,6 @@ private:
     const AccountLedger &m_ledger;
     AccountRecord m_record;
     QVector<GridColumn> m_columns; // the list's columns
-    QStringListModel *m_names = nullptr;
-    bool m_namesLoaded = false;
     // The entry the fields hold as loaded or last saved, for a save of what changed.
     qint64 m_loadedId = 0;
     FieldValues m_loaded;
