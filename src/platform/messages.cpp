@@ -34,6 +34,10 @@ void keepWordsWhole(QMessageBox &box)
         widest = std::max(widest, metrics.horizontalAdvance(word) + metrics.averageCharWidth());
     // The box itself grows to min(screen width - 480, 1000) at most, with room kept
     // there for the icon and the margins.
+    // Words of ordinary length wrap well as they are; a minimum width asked for them
+    // would leave a long text's box one short line high.
+    if (widest < 300)
+        return;
     const int limit = std::min(screen->availableGeometry().width() - 480, 1000) - 80;
     label->setMinimumWidth(std::min(widest, limit));
 }
