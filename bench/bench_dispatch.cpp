@@ -1,4 +1,7 @@
 #include "atendimento.h"
+#include "courierboard.h"
+#include "orderstatus.h"
+#include "serviceorder.h"
 #include "database.h"
 #include "fieldbehaviour.h"
 #include "maskedbox.h"
@@ -162,6 +165,18 @@ void BM_OpenWindow(benchmark::State &state)
     }
 }
 BENCHMARK(BM_OpenWindow)->Unit(benchmark::kMillisecond);
+
+// The reads of the opening alone, without building the window's widgets: what compares
+// with the raw statements below.
+void BM_OpenWindowReads(benchmark::State &state)
+{
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(PromptListItems(orderStatusList()).distinctNames());
+        benchmark::DoNotOptimize(ServiceOrderRepository().count());
+        benchmark::DoNotOptimize(activeCouriers());
+    }
+}
+BENCHMARK(BM_OpenWindowReads)->Unit(benchmark::kMillisecond);
 
 void BM_OpenWindowRaw(benchmark::State &state)
 {

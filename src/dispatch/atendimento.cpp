@@ -198,7 +198,11 @@ void Atendimento::buildWindow()
     for (QWidget *w : { Command16, Command4, Command8, Command11, Command2 })
         top->addWidget(w);
     top->addSpacing(24);
-    for (QWidget *w : { Command1, Command13, Command14, Command12 })
+    nr = named(new QLabel(this), u"nr"_s, u"Atendimentos registrados"_s);
+    nr->setMinimumWidth(60);
+    nr->setAlignment(Qt::AlignCenter);
+    for (QWidget *w :
+         std::initializer_list<QWidget *> { Command1, Command13, nr, Command14, Command12 })
         top->addWidget(w);
     top->addSpacing(24);
     top->addWidget(new QLabel(u"NR.CONTROLE:"_s, this));
@@ -208,9 +212,6 @@ void Atendimento::buildWindow()
     codeFont.setBold(true);
     CODIGO->setFont(codeFont);
     top->addWidget(CODIGO);
-    nr = named(new QLabel(this), u"nr"_s, u"Atendimentos registrados"_s);
-    nr->setMinimumWidth(60);
-    top->addWidget(nr);
     top->addStretch();
     Label36 = named(new QLabel(u"Atendimento"_s, this), u"Label36"_s, u"Título"_s);
     QFont titleFont = Label36->font();
@@ -400,6 +401,11 @@ QWidget *Atendimento::buildOrderPage()
                           u"Muda posição do entregador"_s));
     PZ = named(listBox(page, { u"Livre"_s, u"A caminho"_s, u"Faltou"_s, u"Em atendimento"_s }),
                u"PZ"_s, u"Nova posição do entregador"_s);
+    // The last field of the order: Enter stays here, Tab leads on into the toolbar.
+    FieldBehaviour::onKey(PZ, [](int &key) {
+        if (key == 13)
+            key = 0;
+    });
     side->addWidget(PZ);
     auto *courierValue = new QHBoxLayout;
     courierValue->addWidget(new QLabel(u"Valor do entregador:"_s, page));

@@ -266,6 +266,9 @@ void tst_Atendimento::enterWalksTheOrderFields()
     }
     QCOMPARE(visited, order);
     QCOMPARE(find<QPlainTextEdit>(u"A17"_s)->toPlainText(), QString());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(focusName(), u"PZ"_s);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(focusName(), u"Command16"_s);
     find<QPlainTextEdit>(u"A17"_s)->setFocus();
