@@ -14,6 +14,7 @@
 #include "atendimento.h"
 #include "orderpassword.h"
 #include "recibo.h"
+#include "servi2.h"
 
 // agenda
 
@@ -45,6 +46,7 @@ velonix::ModuleTable moduleTable()
     // dispatch and billing
     t[Module::Atendimento] = { createAtendimento, true };
     t[Module::Recibo] = { createRecibo, true };
+    t[ServiceTableKey] = { createServi2, false, false };
 
     // agenda
 
