@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "benchraw.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -33,26 +35,22 @@ constexpr int rowsPerFile = 1000000;
 std::string pathOf(const char *file) { return dataFilePath(QString::fromLatin1(file)).toStdString(); }
 
 // The raw side: the sqlite3 C API on the same files, no Qt in between.
-struct Raw
+struct Raw : RawDb
 {
-    sqlite3 *db = nullptr;
     explicit Raw(const char *file)
+        : RawDb(pathOf(file))
     {
-        sqlite3_open_v2(pathOf(file).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_busy_timeout(db, 5000);
+        sqlite3_busy_timeout(handle(), 5000);
     }
-    ~Raw() { sqlite3_close(db); }
-    void exec(const char *sql) const { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
-    void attach(const char *file, const char *alias) const
+    void attach(const char *file, const char *alias)
     {
         exec(("ATTACH DATABASE '" + pathOf(file) + "' AS " + alias).c_str());
     }
     // Steps a statement to its end with text parameters; returns the first column of the
     // last row read.
-    std::string run(const char *sql, std::initializer_list<std::string> params = {}) const
+    std::string run(const char *sql, std::initializer_list<std::string> params = {})
     {
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        sqlite3_stmt *st = prepare(sql);
         int i = 1;
         for (const std::string &p : params)
             sqlite3_bind_text(st, i++, p.c_str(), int(p.size()), SQLITE_TRANSIENT);
@@ -72,8 +70,7 @@ void fill(const char *file, const char *insert, int count, Bind bind)
 {
     Raw raw(file);
     raw.exec("BEGIN");
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(raw.db, insert, -1, &st, nullptr);
+    sqlite3_stmt *st = raw.prepare(insert);
     for (int i = 1; i <= count; ++i) {
         bind(st, i);
         sqlite3_step(st);
@@ -178,7 +175,7 @@ void BM_OpenWindowReads(benchmark::State &state)
 }
 BENCHMARK(BM_OpenWindowReads)->Unit(benchmark::kMillisecond);
 
-void BM_OpenWindowRaw(benchmark::State &state)
+void BM_OpenWindowReads_Raw(benchmark::State &state)
 {
     for (auto _ : state) {
         Raw("sta.mdb").run("SELECT sta FROM sta GROUP BY sta ORDER BY sta");
@@ -186,7 +183,7 @@ void BM_OpenWindowRaw(benchmark::State &state)
         Raw("M1.Mdb").run("SELECT C4, C25 FROM B1 WHERE C1 = 'ATIVO' ORDER BY C4, ID");
     }
 }
-BENCHMARK(BM_OpenWindowRaw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenWindowReads_Raw)->Unit(benchmark::kMillisecond);
 
 void BM_New(benchmark::State &state)
 {
@@ -197,12 +194,12 @@ void BM_New(benchmark::State &state)
 }
 BENCHMARK(BM_New)->Unit(benchmark::kMillisecond);
 
-void BM_NewRaw(benchmark::State &state)
+void BM_New_Raw(benchmark::State &state)
 {
     for (auto _ : state)
         Raw("atende.Mdb").run("SELECT n FROM atende_count");
 }
-BENCHMARK(BM_NewRaw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_New_Raw)->Unit(benchmark::kMillisecond);
 
 // A new order saved with Yes to the financial question: the order, a payable, a
 // receivable and the courier's position; the print question answered No.
@@ -229,7 +226,7 @@ void BM_SaveWithPostings(benchmark::State &state)
 }
 BENCHMARK(BM_SaveWithPostings)->Unit(benchmark::kMillisecond);
 
-void BM_SaveWithPostingsRaw(benchmark::State &state)
+void BM_SaveWithPostings_Raw(benchmark::State &state)
 {
     for (auto _ : state) {
         std::string number;
@@ -269,7 +266,7 @@ void BM_SaveWithPostingsRaw(benchmark::State &state)
         Raw("M1.Mdb").run("SELECT C4, C25 FROM B1 WHERE C1 = 'ATIVO' ORDER BY C4, ID");
     }
 }
-BENCHMARK(BM_SaveWithPostingsRaw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveWithPostings_Raw)->Unit(benchmark::kMillisecond);
 
 // Leaving the telephone field with a number among 1,000,000 clients.
 void BM_TelephoneLookup(benchmark::State &state)
@@ -282,7 +279,7 @@ void BM_TelephoneLookup(benchmark::State &state)
 }
 BENCHMARK(BM_TelephoneLookup)->Unit(benchmark::kMillisecond);
 
-void BM_TelephoneLookupRaw(benchmark::State &state)
+void BM_TelephoneLookup_Raw(benchmark::State &state)
 {
     const std::string phone = phoneOf(654321);
     for (auto _ : state) {
@@ -292,7 +289,7 @@ void BM_TelephoneLookupRaw(benchmark::State &state)
         db.run("SELECT * FROM B1 WHERE CODIGO = ?1", { c });
     }
 }
-BENCHMARK(BM_TelephoneLookupRaw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TelephoneLookup_Raw)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -306,7 +303,9 @@ int main(int argc, char **argv)
     Session::current().userName = u"ANA"_s;
     fillFiles();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
     benchmark::Shutdown();
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);

@@ -28,9 +28,15 @@ CREATE TABLE a1 (
 CREATE INDEX a1_codigo_n ON a1 (CAST(codigo AS INTEGER));
 -- Today's open entries at load.
 CREATE INDEX a1_c2_c1 ON a1 (c2, c1);
--- The searches: a due-date period, and one name or group within it.
-CREATE INDEX a1_c13 ON a1 (c13);
+-- The searches: the entries of one status in a due-date period, and one name or group.
+CREATE INDEX a1_c2_c13 ON a1 (c2, c13);
 CREATE INDEX a1_c6 ON a1 (c6, c13);
 CREATE INDEX a1_c7 ON a1 (c7, c13);
 -- The billing window's open receivables of a period.
 CREATE INDEX a1_c1 ON a1 (c1);
+-- The number of entries the window shows, kept by the file itself so that no count
+-- reads the whole table.
+CREATE TABLE a1_count (n INTEGER NOT NULL);
+INSERT INTO a1_count (n) VALUES (0);
+CREATE TRIGGER a1_added AFTER INSERT ON a1 BEGIN UPDATE a1_count SET n = n + 1; END;
+CREATE TRIGGER a1_removed AFTER DELETE ON a1 BEGIN UPDATE a1_count SET n = n - 1; END;

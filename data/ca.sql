@@ -1,15 +1,16 @@
 -- The cash book: one row per movement of cash, never edited.
 -- A1 is the ISO date (yyyy-mm-dd), A5 the amount in integer centavos, so that
--- ranges, ordering and sums are exact. ID tells rows apart when a code comes back
--- after the highest entry was deleted.
+-- ranges, ordering and sums are exact; the file itself refuses any operation word but
+-- the two and a negative amount, on which every balance rests. ID tells rows apart
+-- when a code comes back after the highest entry was deleted.
 CREATE TABLE cada (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
     codigo TEXT NOT NULL UNIQUE,
     A1 TEXT NOT NULL DEFAULT '',
-    A2 TEXT NOT NULL DEFAULT '',
+    A2 TEXT NOT NULL CHECK (A2 IN ('DÉBITO', 'CRÉDITO')),
     A3 TEXT NOT NULL DEFAULT '',
     A4 TEXT NOT NULL DEFAULT '',
-    A5 INTEGER NOT NULL DEFAULT 0,
+    A5 INTEGER NOT NULL DEFAULT 0 CHECK (A5 >= 0),
     A6 TEXT NOT NULL DEFAULT '',
     A7 TEXT NOT NULL DEFAULT ''
 );
@@ -17,6 +18,15 @@ CREATE TABLE cada (
 CREATE INDEX cada_codigo_n ON cada (CAST(codigo AS INTEGER));
 -- The day view and the balances read dates, operation and amount from this index alone.
 CREATE INDEX cada_A1 ON cada (A1, A2, A5);
-CREATE INDEX cada_A2_A1 ON cada (A2, A1, A5);
 -- The period listing of one group.
 CREATE INDEX cada_A7 ON cada (A7, A1);
+-- Each day's debits and credits, kept by the file itself as entries come and go, so
+-- that an opening balance over years of entries sums one row a day.
+CREATE TABLE cada_day (
+    A1 TEXT PRIMARY KEY,
+    DE INTEGER NOT NULL DEFAULT 0,
+    CR INTEGER NOT NULL DEFAULT 0
+);
+CREATE TRIGGER cada_added AFTER INSERT ON cada BEGIN INSERT INTO cada_day (A1, DE, CR) VALUES (NEW.A1, CASE WHEN NEW.A2 = 'DÉBITO' THEN NEW.A5 ELSE 0 END, CASE WHEN NEW.A2 = 'CRÉDITO' THEN NEW.A5 ELSE 0 END) ON CONFLICT (A1) DO UPDATE SET DE = DE + excluded.DE, CR = CR + excluded.CR; END;
+CREATE TRIGGER cada_removed AFTER DELETE ON cada BEGIN UPDATE cada_day SET DE = DE - CASE WHEN OLD.A2 = 'DÉBITO' THEN OLD.A5 ELSE 0 END, CR = CR - CASE WHEN OLD.A2 = 'CRÉDITO' THEN OLD.A5 ELSE 0 END WHERE A1 = OLD.A1; END;
+CREATE TRIGGER cada_changed AFTER UPDATE OF A1, A2, A5 ON cada BEGIN UPDATE cada_day SET DE = DE - CASE WHEN OLD.A2 = 'DÉBITO' THEN OLD.A5 ELSE 0 END, CR = CR - CASE WHEN OLD.A2 = 'CRÉDITO' THEN OLD.A5 ELSE 0 END WHERE A1 = OLD.A1; INSERT INTO cada_day (A1, DE, CR) VALUES (NEW.A1, CASE WHEN NEW.A2 = 'DÉBITO' THEN NEW.A5 ELSE 0 END, CASE WHEN NEW.A2 = 'CRÉDITO' THEN NEW.A5 ELSE 0 END) ON CONFLICT (A1) DO UPDATE SET DE = DE + excluded.DE, CR = CR + excluded.CR; END;

@@ -9,6 +9,8 @@
 #include "programfolder.h"
 #include "registerform.h"
 // ledgers
+#include "accountregister.h"
+#include "caixa.h"
 
 // dispatch and billing
 #include "atendimento.h"
@@ -42,6 +44,9 @@ velonix::ModuleTable moduleTable()
     t[Module::Backup] = { createAuto, false };
     t[ContractKey] = { createContra1, false };
     // ledgers
+    t[Module::Caixa] = { createCaixa, false };
+    t[Module::ContasPagar] = { createPagar, true };
+    t[Module::ContasReceber] = { createReceber, true };
 
     // dispatch and billing
     t[Module::Atendimento] = { createAtendimento, true };

@@ -44,8 +44,7 @@ namespace {
     const QString deliveredText = u"Este atendimento já foi entregue e não pode ser alterado."_s;
     const QString deliveredWarning = u"Aviso: Ao gravar o atendimento na posição Entregue a "
                                      "mesma não poderá ser mais alterada."_s;
-    const QString goneText = u"Este atendimento não existe mais: foi excluído em outro "
-                             "computador."_s;
+    const QString goneText = u"Este atendimento não existe mais: foi excluído."_s;
     const QString notPostedText = u"Este atendimento não existe mais: nenhum lançamento foi "
                                   "feito."_s;
     const QString disabledText = u"Desabilitado nesta versão."_s;
@@ -134,15 +133,10 @@ Atendimento::Atendimento(QWidget *parent)
     buildWindow();
     FieldBehaviour::install(this);
 
-    VE->setValue(zeroMoney);
     // A status file that cannot be read leaves the list empty; the window still opens.
     guarded(this, [this] { loadStatusList(); });
     A1->setEditText(Session::current().userName);
-    A20->setCurrentIndex(A20->findText(u"FATURAR"_s));
-    A2->setValue(digitsFromIso(QDate::currentDate().toString(Qt::ISODate)));
-    a3->setText(timeNow());
-    A19->setValue(zeroMoney);
-    VM->setText(zeroMoney);
+    setDefaults();
     guarded(this, [this] { nr->setText(QString::number(m_orders.count())); });
     guarded(this, [this] { refillBoard(); });
     guarded(this, [this] { m_list->showAllOrders(); });
@@ -675,14 +669,20 @@ void Atendimento::showOrder(const QString &code)
     busca();
 }
 
-void Atendimento::newOrder()
+// What a new order starts with, at the opening and at New.
+void Atendimento::setDefaults()
 {
     VM->setText(zeroMoney);
     VE->setValue(zeroMoney);
     A20->setCurrentIndex(A20->findText(u"FATURAR"_s));
-    A2->setValue(digitsFromIso(QDate::currentDate().toString(Qt::ISODate)));
+    A2->setValue(QDate::currentDate().toString(u"ddMMyyyy"_s));
     a3->setText(timeNow());
     A19->setValue(zeroMoney);
+}
+
+void Atendimento::newOrder()
+{
+    setDefaults();
     nr->setText(QString::number(m_orders.count()));
     setComboText(A22, QString());
     setComboText(ST, QString());

@@ -67,6 +67,7 @@ private:
     void closeWindow() { close(); }
     void showOrderIfAny(const std::optional<QString> &code);
 
+    void setDefaults();
     FieldValues screenValues() const;
     void showValues(const FieldValues &values);
     bool amountsAreValid();

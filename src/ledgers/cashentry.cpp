@@ -50,14 +50,18 @@ QString PostCashEntry(const Database &db, const QString &alias, const CashEntryV
     return code;
 }
 
-QString PostCashEntry(const CashEntryValues &entry)
+PostedCashEntry postCashEntryRow(const CashEntryValues &entry)
 {
     Database db(cashFileName());
     Transaction t(db);
-    const QString code = PostCashEntry(db, QString(), entry);
+    PostedCashEntry posted;
+    posted.code = PostCashEntry(db, QString(), entry);
+    posted.id = db.lastInsertId();
     t.commit();
-    return code;
+    return posted;
 }
+
+QString PostCashEntry(const CashEntryValues &entry) { return postCashEntryRow(entry).code; }
 
 QString cashFileName() { return u"CA.MDB"_s; }
 

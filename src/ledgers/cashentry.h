@@ -33,6 +33,13 @@ QString NextCashCode(const Database &db, const QString &alias = QString());
 // Adds one entry under a new code ("0000001", going on past "9999999") in its own write
 // transaction on CA.MDB and returns the code. Throws DbError; nothing is stored then.
 QString PostCashEntry(const CashEntryValues &entry);
+// The same, also giving the new row's identity (the cash book keeps it for a pick).
+struct PostedCashEntry
+{
+    QString code;
+    qint64 id = 0;
+};
+PostedCashEntry postCashEntryRow(const CashEntryValues &entry);
 // The same on the caller's open write transaction, CA.MDB attached to `db` as `alias`
 // (the dispatch save and billing: all their postings or none).
 QString PostCashEntry(const Database &db, const QString &alias, const CashEntryValues &entry);

@@ -1,0 +1,103 @@
+#pragma once
+
+// Shared by the ledger benchmarks: the same work on raw SQLite (the sqlite3 C API on the
+// same file, no Qt), and a reporter that prints each case beside its raw twin.
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class RawDb
+{
+public:
+    explicit RawDb(const std::string &path)
+    {
+        if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(m_db));
+    }
+    ~RawDb() { sqlite3_close(m_db); }
+    RawDb(const RawDb &) = delete;
+    RawDb &operator=(const RawDb &) = delete;
+
+    void exec(const char *sql)
+    {
+        char *error = nullptr;
+        if (sqlite3_exec(m_db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+            const std::string text = error ? error : "sqlite3_exec";
+            sqlite3_free(error);
+            throw std::runtime_error(text);
+        }
+    }
+    sqlite3_stmt *prepare(const char *sql)
+    {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(m_db));
+        return stmt;
+    }
+    // Runs a prepared statement to its end; returns the rows read.
+    static int drain(sqlite3_stmt *stmt)
+    {
+        int rows = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            ++rows;
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+                benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+        }
+        sqlite3_reset(stmt);
+        return rows;
+    }
+    sqlite3 *handle() const { return m_db; }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+// Console output as usual, then each case "X" beside "X_Raw" with their ratio.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                m_ms[run.benchmark_name()] = run.GetAdjustedRealTime() * msFactor(run.time_unit);
+        }
+    }
+    void printRatios() const
+    {
+        std::printf("\n%-34s %12s %12s %8s\n", "case", "ours (ms)", "raw (ms)", "ratio");
+        for (const auto &[name, ms] : m_ms) {
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, "_Raw") == 0)
+                continue;
+            const auto raw = m_ms.find(name + "_Raw");
+            if (raw == m_ms.end())
+                std::printf("%-34s %12.3f %12s %8s\n", name.c_str(), ms, "-", "-");
+            else
+                std::printf("%-34s %12.3f %12.3f %8.2f\n", name.c_str(), ms, raw->second,
+                    raw->second > 0 ? ms / raw->second : 0.0);
+        }
+    }
+
+private:
+    static double msFactor(benchmark::TimeUnit unit)
+    {
+        switch (unit) {
+        case benchmark::kNanosecond:
+            return 1e-6;
+        case benchmark::kMicrosecond:
+            return 1e-3;
+        case benchmark::kMillisecond:
+            return 1.0;
+        default:
+            return 1e3;
+        }
+    }
+    std::map<std::string, double> m_ms;
+};

@@ -1,0 +1,172 @@
+#include "cashbook.h"
+
+#include "numbering.h"
+
+#include <QDate>
+
+using namespace Qt::StringLiterals;
+
+namespace velonix {
+
+namespace {
+
+    const QString kCodeOrder = numericCodeExpression(u"codigo"_s);
+
+    // The operation words as SQL literals: program constants, never typed text.
+    QString literal(const QString &word) { return u"'"_s + word + u"'"_s; }
+
+    QString bothWords()
+    {
+        return u"A2 IN (%1, %2)"_s.arg(literal(cashDebit()), literal(cashCredit()));
+    }
+
+    // The amount of a row under the debit or the credit heading, Null under the other.
+    QString amountUnder(const QString &word)
+    {
+        return u"CASE WHEN A2 = %1 THEN A5 END"_s.arg(literal(word));
+    }
+
+    // The filter of a listing after FROM, with its bound values. The operation words are
+    // compared exactly; any other word is neither listed nor counted.
+    std::pair<QString, Params> listingFilter(const CashListingRequest &r)
+    {
+        const QString period = u"A1 BETWEEN :d1 AND :d2 AND "_s;
+        QString where;
+        switch (r.kind) {
+        case CashListing::Period:
+            where = period + bothWords();
+            break;
+        case CashListing::Debits:
+            where = period + u"A2 = "_s + literal(cashDebit());
+            break;
+        case CashListing::Credits:
+            where = period + u"A2 = "_s + literal(cashCredit());
+            break;
+        case CashListing::All:
+            // The file holds no other operation word: every row is listed, and the count
+            // and the pages in code order come from their indexes.
+            return { u"cada"_s, Params() };
+        case CashListing::Group:
+            where = u"A7 = :group AND "_s + period + bothWords();
+            break;
+        }
+        Params params;
+        if (r.kind != CashListing::All)
+            params = { { u":d1"_s, r.first }, { u":d2"_s, r.last } };
+        if (r.kind == CashListing::Group)
+            params.append({ u":group"_s, r.group });
+        return { u"cada WHERE "_s + where, params };
+    }
+
+    // The debits and credits of the days from `first` to `last`, from the file's day totals
+    // (one row a day); a file set up before it kept them sums its entries.
+    std::pair<Money, Money> dayTotals(const Database &db, const QString &first, const QString &last)
+    {
+        const Params range { { u":d1"_s, first }, { u":d2"_s, last } };
+        RecordSet r;
+        if (db.scalar(u"SELECT 1 FROM sqlite_master WHERE name = 'cada_day'"_s).isEmpty())
+            r = db.query(u"SELECT sum(%1), sum(%2) FROM cada WHERE A1 BETWEEN :d1 AND :d2"_s.arg(
+                             amountUnder(cashDebit()), amountUnder(cashCredit())),
+                range);
+        else
+            r = db.query(
+                u"SELECT sum(DE), sum(CR) FROM cada_day WHERE A1 BETWEEN :d1 AND :d2"_s, range);
+        return { Money::fromCents(r.value(0).toLongLong()),
+            Money::fromCents(r.value(1).toLongLong()) };
+    }
+
+    QVector<SortKey> listingOrder(CashListing kind)
+    {
+        if (kind == CashListing::Group)
+            return { { u"A1"_s }, { u"ID"_s } };
+        return { { kCodeOrder }, { u"ID"_s } };
+    }
+
+} // namespace
+
+namespace CashBook {
+
+    CashDay day(const QString &isoDay)
+    {
+        CashDay d;
+        const QDate date = QDate::fromString(isoDay, Qt::ISODate);
+        if (!date.isValid())
+            throw DbError(cashFileName(), u"data inválida (%1)."_s.arg(isoDay));
+        Database db(cashFileName());
+        const QString before = date.addDays(-1).toString(Qt::ISODate);
+        const auto [debits, credits] = dayTotals(db, QString::fromUtf16(balanceStart), before);
+        d.opening = credits - debits;
+
+        const RecordSet rows
+            = db.query(u"SELECT ID, codigo, A1, A2, A3, A4, A5, A6, A7 FROM cada WHERE A1 = :d "
+                       "AND %1 ORDER BY %2, ID"_s.arg(bothWords(), kCodeOrder),
+                { { u":d"_s, isoDay } });
+        for (const auto &r : rows.rows()) {
+            CashEntryRow e { r[0].toLongLong(), r[1].toString(), r[2].toString(), r[3].toString(),
+                r[4].toString(), r[5].toString(), Money::fromCents(r[6].toLongLong()),
+                r[7].toString(), r[8].toString() };
+            (e.operation == cashDebit() ? d.debits : d.credits) += e.amount;
+            d.entries << e;
+        }
+        return d;
+    }
+
+    PagedQuery listing(const CashListingRequest &request)
+    {
+        const auto [from, params] = listingFilter(request);
+        PagedQuery q;
+        q.fileName = cashFileName();
+        q.columns = { u"A1"_s, u"A2"_s, u"A3"_s, u"A4"_s, u"A6"_s, u"A7"_s,
+            amountUnder(cashDebit()) + u" AS DE"_s, amountUnder(cashCredit()) + u" AS CR"_s,
+            u"codigo"_s, u"ID"_s };
+        q.from = from;
+        q.params = params;
+        q.order = listingOrder(request.kind);
+        return q;
+    }
+
+    std::pair<Money, Money> listingTotals(const CashListingRequest &request)
+    {
+        Database db(cashFileName());
+        switch (request.kind) {
+        case CashListing::Period:
+            return dayTotals(db, request.first, request.last);
+        case CashListing::Debits:
+            return { dayTotals(db, request.first, request.last).first, Money() };
+        case CashListing::Credits:
+            return { Money(), dayTotals(db, request.first, request.last).second };
+        case CashListing::All:
+            // Every day: ISO dates sort between these two.
+            return dayTotals(db, u"0000-00-00"_s, u"9999-99-99"_s);
+        case CashListing::Group:
+            break;
+        }
+        const auto [from, params] = listingFilter(request);
+        const RecordSet r = db.query(u"SELECT sum(%1), sum(%2) FROM %3"_s.arg(
+                                         amountUnder(cashDebit()), amountUnder(cashCredit()), from),
+            params);
+        return { Money::fromCents(r.value(0).toLongLong()),
+            Money::fromCents(r.value(1).toLongLong()) };
+    }
+
+    RecordSet listingRows(const CashListingRequest &request)
+    {
+        const PagedQuery q = listing(request);
+        QStringList order;
+        for (const SortKey &k : q.order)
+            order << k.expression;
+        Database db(cashFileName());
+        return db.query(u"SELECT %1 FROM %2 ORDER BY %3"_s.arg(
+                            q.columns.join(u", "_s), q.from, order.join(u", "_s)),
+            q.params);
+    }
+
+    bool remove(qint64 id)
+    {
+        Database db(cashFileName());
+        return db.exec(u"DELETE FROM cada WHERE ID = :id"_s, { { u":id"_s, id } }) > 0;
+    }
+
+} // namespace CashBook
+
+} // namespace velonix

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "cashentry.h"
+#include "database.h"
+#include "money.h"
+#include "pagedquery.h"
+
+#include <QString>
+#include <QVector>
+
+namespace velonix {
+
+// One stored cash entry as the views list it.
+struct CashEntryRow
+{
+    qint64 id = 0; // the row identity: what a pick keeps, what a delete removes
+    QString code; // codigo
+    QString date; // A1, ISO
+    QString operation; // A2
+    QString document; // A3
+    QString type; // A4
+    Money amount; // A5
+    QString description; // A6
+    QString group; // A7
+};
+
+// What the day view shows of one day: the balance brought forward from every earlier day
+// (from 01/01/1980), the day's entries in the order recorded, and its totals.
+struct CashDay
+{
+    Money opening; // sa: credits minus debits up to the day before
+    QVector<CashEntryRow> entries; // only "DÉBITO" and "CRÉDITO" entries, by code
+    Money debits; // t1
+    Money credits; // t2
+    Money closing() const { return opening - debits + credits; } // t3
+};
+
+// The five listings of the period tab.
+enum class CashListing {
+    Period, // both operations of a period, by code
+    Debits, // the period's debits, by code
+    Credits, // the period's credits, by code
+    All, // every entry of the book, by code
+    Group, // one group's entries of a period, by date
+};
+
+struct CashListingRequest
+{
+    CashListing kind = CashListing::Period;
+    QString first; // ISO, both ends included
+    QString last;
+    QString group; // matched exactly, as typed
+};
+
+// The cash book's reads and its delete, on CA.MDB (the postings are PostCashEntry's).
+namespace CashBook {
+
+    // The first day counted in any opening balance.
+    inline constexpr const char16_t *balanceStart = u"1980-01-01";
+
+    CashDay day(const QString &isoDay);
+    // The query of a listing, for the period grid and for the period report: columns
+    // A1 (ISO date), A2, A3, A4, A6, A7, debit and credit (centavos, Null on the other
+    // operation), codigo, ID.
+    PagedQuery listing(const CashListingRequest &request);
+    // The listing's totals, summed by the database: debits and credits.
+    std::pair<Money, Money> listingTotals(const CashListingRequest &request);
+    // Every row of a listing, in its order (the period report).
+    RecordSet listingRows(const CashListingRequest &request);
+    // Removes the entry with this row identity; false when it is gone (nothing removed).
+    bool remove(qint64 id);
+
+} // namespace CashBook
+
+} // namespace velonix

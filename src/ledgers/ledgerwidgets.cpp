@@ -1,0 +1,119 @@
+#include "ledgerwidgets.h"
+
+#include "fieldbehaviour.h"
+#include "maskedbox.h"
+#include "money.h"
+#include "textfunctions.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QFont>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMenuBar>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace velonix {
+
+void setUpLedgerWindow(QDialog *window, const QString &name, const QString &caption)
+{
+    window->setObjectName(name);
+    window->setWindowTitle(caption);
+    window->setAutoFillBackground(true);
+    QPalette grey = window->palette();
+    grey.setColor(QPalette::Window, vbColor(0xE0E0E0));
+    window->setPalette(grey);
+}
+
+QAction *menuItem(QMenuBar *menu, const QString &name, const QString &caption)
+{
+    QAction *item = menu->addAction(caption);
+    item->setObjectName(name);
+    return item;
+}
+
+QToolButton *listEditorButton(const QString &name, const QString &what, QWidget *parent)
+{
+    QToolButton *button = pictureButton(name, what, QStyle::SP_FileDialogDetailedView, parent, 16);
+    button->setToolTip(u"Incluir / Excluir "_s);
+    // Reached with the mouse: Enter goes on from field to field.
+    button->setFocusPolicy(Qt::ClickFocus);
+    return button;
+}
+
+MaskEdBox *dateBox(const QString &name, QWidget *parent)
+{
+    auto *box = new MaskEdBox(parent);
+    box->setObjectName(name);
+    box->setPromptChar(u' ');
+    box->setMask(u"##/##/####"_s);
+    return box;
+}
+
+void setDay(MaskEdBox *box, const QDate &day) { box->setValue(day.toString(u"dd/MM/yyyy"_s)); }
+
+QString isoDayOf(const MaskEdBox *box)
+{
+    // An empty box is no day (DateToSql would read it as today).
+    if (box->value().isEmpty())
+        return QString();
+    return sqlDateToIso(DateToSql(box->value()));
+}
+
+QString dayFirst(const QString &iso)
+{
+    const QDate d = QDate::fromString(iso, Qt::ISODate);
+    return d.isValid() ? d.toString(u"dd/MM/yyyy"_s) : iso;
+}
+
+QToolButton *pictureButton(const QString &name, const QString &what, QStyle::StandardPixmap icon,
+    QWidget *parent, int size)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setAccessibleName(what);
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setIconSize(QSize(size, size));
+    return button;
+}
+
+QComboBox *comboBox(const QString &name, bool editable, QWidget *parent)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->setEditable(editable);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    return combo;
+}
+
+QLabel *amountLabel(const QString &name, QWidget *parent)
+{
+    auto *label = new QLabel(Money().format(), parent);
+    label->setObjectName(name);
+    label->setMinimumWidth(110);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    return label;
+}
+
+QLabel *titleLabel(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    QFont big = label->font();
+    big.setBold(true);
+    big.setPointSize(big.pointSize() + 6);
+    label->setFont(big);
+    return label;
+}
+
+int columnWidth(const QFontMetrics &metrics, const GridColumn &column)
+{
+    const int unit = qMax(4, metrics.averageCharWidth() * 3 / 4);
+    return qMax(column.width * unit, metrics.horizontalAdvance(column.caption) + 16);
+}
+
+} // namespace velonix

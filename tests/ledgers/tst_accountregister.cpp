@@ -1,0 +1,514 @@
+#include "accountentry.h"
+#include "accountregister.h"
+#include "accountreport.h"
+#include "cashentry.h"
+#include "database.h"
+#include "fieldbehaviour.h"
+#include "maskedbox.h"
+#include "messages.h"
+#include "pagedquery.h"
+#include "programfolder.h"
+#include "reportoutput.h"
+#include "settings.h"
+#include "windowtest.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace velonix;
+
+Q_DECLARE_METATYPE(velonix::AccountKind)
+
+namespace {
+
+const QString kSaved = u"Operação realizada."_s;
+
+QString today() { return QDate::currentDate().toString(Qt::ISODate); }
+
+// An entry stored as the dispatch save stores one.
+QString store(AccountKind kind, const QString &status, const QString &due, qint64 cents,
+    const QString &party = u"CLIENTE A"_s, const QString &group = u"GRUPO"_s,
+    const QString &entered = today())
+{
+    Database db(accountFileName(kind));
+    Transaction t(db);
+    AccountEntryValues e;
+    e.c1 = entered;
+    e.c2 = status;
+    e.c3 = u"DOC"_s;
+    e.c4 = u"TIPO"_s;
+    e.c5 = u"Descr"_s;
+    e.c6 = party;
+    e.c7 = group;
+    e.c12 = Money::fromCents(cents);
+    e.c13 = due;
+    const QString code = insertAccountEntry(db, QString(), kind, e);
+    t.commit();
+    return code;
+}
+
+RecordSet rowOf(AccountKind kind, const QString &code)
+{
+    return Database(accountFileName(kind))
+        .query(u"SELECT * FROM a1 WHERE codigo = :c"_s, { { u":c"_s, code } });
+}
+
+int rows(const QString &file, const QString &table)
+{
+    return Database(file).scalar(u"SELECT count(*) FROM "_s + table).toInt();
+}
+
+QStringList listedCodes(const AccountRegister &w)
+{
+    QStringList codes;
+    const PagedModel *m = w.Grid1->pagedModel();
+    for (int r = 0; r < m->rowCount(); ++r)
+        codes << m->text(r, 5);
+    return codes;
+}
+
+void fillNew(AccountRegister &w, const QString &description, const QString &amount)
+{
+    w.C2->setCurrentIndex(0);
+    w.C5->setText(description);
+    w.C12->setValue(amount);
+}
+
+} // namespace
+
+class tst_AccountRegister : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_fixture.start(); }
+    void cleanup() { m_fixture.finish(); }
+
+    void bothLedgers_data()
+    {
+        QTest::addColumn<AccountKind>("kind");
+        QTest::newRow("Pagar") << AccountKind::Payable;
+        QTest::newRow("receber") << AccountKind::Receivable;
+    }
+
+    // At load: today's open entries by entry date, their sum, the count of every entry.
+    void load_data() { bothLedgers_data(); }
+    void load()
+    {
+        QFETCH(AccountKind, kind);
+        const AccountLedger &l = accountLedger(kind);
+        const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
+        const QString a = store(kind, l.openWord, u"2030-01-31"_s, 1234'50); // due next month
+        store(kind, l.openWord, today(), 7'00, u"X"_s, u"G"_s, yesterday); // made yesterday
+        store(kind, l.settledWord, today(), 5'00); // settled
+        const QString b = store(kind, l.openWord, today(), 10'00);
+        AccountRegister w(l);
+        QCOMPARE(w.objectName(), l.objectName);
+        QCOMPARE(w.windowTitle(), l.caption);
+        QCOMPARE(listedCodes(w), (QStringList { a, b }));
+        QCOMPARE(w.Grid1->pagedModel()->data(w.Grid1->pagedModel()->index(0, 0)).toString(),
+            QDate::currentDate().toString(u"dd/MM/yyyy"_s));
+        QCOMPARE(w.t1->text(), u"1.244,50"_s);
+        QCOMPARE(w.nr->text(), u"4"_s);
+        QCOMPARE(w.C2->currentIndex(), -1);
+        QCOMPARE(w.C2->itemText(1), l.settledWord);
+        QCOMPARE(w.Option1->text(), l.openOption);
+    }
+
+    // The five checks, in their order, each with its message and its field.
+    void saveChecks_data()
+    {
+        QTest::addColumn<AccountKind>("kind");
+        QTest::addColumn<bool>("settled");
+        QTest::addColumn<QString>("settlementDate");
+        QTest::addColumn<QString>("settledAmount");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<bool>("noStatus");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        for (AccountKind kind : { AccountKind::Payable, AccountKind::Receivable }) {
+            const AccountLedger &l = accountLedger(kind);
+            const QByteArray n = l.objectName.toUtf8();
+            QTest::newRow(n + " no settlement date before no description")
+                << kind << true << QString() << u"10"_s << QString() << false << u"5"_s
+                << l.missingDateText << u"C15"_s;
+            QTest::newRow(n + " zero settled")
+                << kind << true << u"01/02/2026"_s << u"0,00"_s << u"d"_s << false << u"5"_s
+                << l.missingAmountText << u"C16"_s;
+            QTest::newRow(n + " settled not an amount")
+                << kind << false << QString() << u","_s << u"d"_s << false << u"5"_s
+                << l.missingAmountText << u"C16"_s;
+            QTest::newRow(n + " description")
+                << kind << false << QString() << u"0,00"_s << QString() << false << u"5"_s
+                << u"O campo [Descritivo], não pode ficar em branco."_s << u"C5"_s;
+            QTest::newRow(n + " status")
+                << kind << false << QString() << u"0,00"_s << u"d"_s << true << u"5"_s
+                << u"O campo [Status], não pode ficar em branco."_s << u"C2"_s;
+            QTest::newRow(n + " zero amount")
+                << kind << false << QString() << u"0,00"_s << u"d"_s << false << u"0,00"_s
+                << u"O campo [Valor], não pode ficar em branco."_s << u"C12"_s;
+            QTest::newRow(n + " lone comma")
+                << kind << false << QString() << u"0,00"_s << u"d"_s << false << u","_s
+                << u"O campo [Valor], não pode ficar em branco."_s << u"C12"_s;
+        }
+    }
+    void saveChecks()
+    {
+        QFETCH(AccountKind, kind);
+        QFETCH(bool, settled);
+        QFETCH(QString, settlementDate);
+        QFETCH(QString, settledAmount);
+        QFETCH(QString, description);
+        QFETCH(bool, noStatus);
+        QFETCH(QString, amount);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        AccountRegister w(accountLedger(kind));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.C2->setCurrentIndex(noStatus ? -1 : (settled ? 1 : 0));
+        w.C15->setValue(settlementDate);
+        w.C16->setValue(settledAmount);
+        w.C5->setText(description);
+        w.C12->setValue(amount);
+        w.save();
+        QCOMPARE(m_fixture.messages().shown(), QStringList { message });
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+        QCOMPARE(rows(accountFileName(kind), u"a1"_s), 0);
+        w.close();
+    }
+
+    // New, save (numbered), save again (the same row), the cash question and its posting.
+    void saveAndSettle_data() { bothLedgers_data(); }
+    void saveAndSettle()
+    {
+        QFETCH(AccountKind, kind);
+        const AccountLedger &l = accountLedger(kind);
+        AccountRegister w(l);
+        fillNew(w, u"Aluguel"_s, u"1.234,5"_s);
+        w.C6->setEditText(u"IMOBILIÁRIA"_s);
+        w.save();
+        QCOMPARE(m_fixture.messages().shown(), QStringList { kSaved });
+        QCOMPARE(w.CODIGO->text(), u"00001"_s);
+        w.save();
+        QCOMPARE(rows(accountFileName(kind), u"a1"_s), 1);
+        RecordSet r = rowOf(kind, u"00001"_s);
+        QCOMPARE(r.text(u"c12"_s), u"1234,50"_s);
+        QCOMPARE(r.text(u"c1"_s), today());
+        QCOMPARE(r.text(u"c15"_s), QString());
+
+        // Settled: the question each time, each Yes one more cash entry dated today.
+        m_fixture.messages().clear();
+        w.C2->setCurrentIndex(1);
+        w.C15->setValue(u"01/03/2026"_s);
+        w.C16->setValue(u"1234,50"_s);
+        m_fixture.messages().answer(true);
+        w.asd->trigger();
+        QCOMPARE(m_fixture.messages().shown(), (QStringList { l.cashQuestion, kSaved }));
+        m_fixture.messages().answer(false);
+        w.save();
+        m_fixture.messages().answer(true);
+        w.save();
+        QCOMPARE(rows(cashFileName(), u"cada"_s), 2);
+        const RecordSet cash
+            = Database(cashFileName()).query(u"SELECT * FROM cada ORDER BY codigo"_s);
+        QCOMPARE(cash.text(0, u"A1"_s), today());
+        QCOMPARE(cash.text(0, u"A2"_s), l.cashOperation);
+        QCOMPARE(cash.value(u"A5"_s).toLongLong(), 123450);
+        QCOMPARE(cash.text(1, u"codigo"_s), u"0000002"_s);
+        r = rowOf(kind, u"00001"_s);
+        QCOMPARE(r.text(u"c2"_s), l.settledWord);
+        QCOMPARE(r.text(u"c15"_s), u"2026-03-01"_s);
+
+        // An emptied settlement date keeps the stored one.
+        w.C2->setCurrentIndex(0);
+        w.C15->clearValue();
+        w.save();
+        QCOMPARE(rowOf(kind, u"00001"_s).text(u"c15"_s), u"2026-03-01"_s);
+        QCOMPARE(rowOf(kind, u"00001"_s).text(u"c2"_s), l.openWord);
+
+        // A hand-typed code no entry has is stored as typed.
+        w.newEntry();
+        fillNew(w, u"x"_s, u"1"_s);
+        w.CODIGO->setText(u"7"_s);
+        w.save();
+        QCOMPARE(rowOf(kind, u"7"_s).recordCount(), 1);
+        QCOMPARE(w.nr->text(), u"1"_s); // the count as of the last New
+        w.newEntry();
+        QCOMPARE(w.nr->text(), u"2"_s);
+    }
+
+    // A failed posting is said in place of the closing message; the entry stays stored.
+    void failedPosting()
+    {
+        AccountRegister w(accountLedger(AccountKind::Payable));
+        fillNew(w, u"Luz"_s, u"80"_s);
+        w.C2->setCurrentIndex(1);
+        w.C15->setValue(u"01/03/2026"_s);
+        w.C16->setValue(u"80"_s);
+        Database(cashFileName())
+            .exec(u"CREATE TRIGGER refuse BEFORE INSERT ON cada BEGIN "
+                  "SELECT RAISE(ABORT, 'gravação recusada'); END"_s);
+        m_fixture.messages().answer(true);
+        w.save();
+        QCOMPARE(m_fixture.messages().shown().size(), 2);
+        QVERIFY(m_fixture.messages().last().contains(cashFileName()));
+        QCOMPARE(rows(u"a15.Mdb"_s, u"a1"_s), 1);
+    }
+
+    // Two desks on one entry: each keeps the other's fields; billing's settlement
+    // survives a later save that did not touch it.
+    void twoDesks()
+    {
+        const AccountLedger &l = accountLedger(AccountKind::Receivable);
+        const QString code = store(AccountKind::Receivable, l.openWord, today(), 50'00);
+        AccountRegister w(l);
+        w.CODIGO->setText(code);
+        w.busca();
+        QCOMPARE(w.C5->text(), u"Descr"_s);
+        {
+            Database db(u"a16.Mdb"_s);
+            Transaction t(db);
+            QVERIFY(
+                settleReceivable(db, QString(), code, u"2026-05-05"_s, Money::fromCents(50'00)));
+            db.exec(u"UPDATE a1 SET c8 = 'AG 1' WHERE codigo = :c"_s, { { u":c"_s, code } });
+            t.commit();
+        }
+        w.C14->setPlainText(u"ligar antes"_s);
+        w.save();
+        RecordSet r = rowOf(AccountKind::Receivable, code);
+        QCOMPARE(r.text(u"c2"_s), u"Recebida"_s);
+        QCOMPARE(r.text(u"c15"_s), u"2026-05-05"_s);
+        QCOMPARE(r.text(u"c16"_s), u"50,00"_s);
+        QCOMPARE(r.text(u"c8"_s), u"AG 1"_s);
+        QCOMPARE(r.text(u"c14"_s), u"ligar antes"_s);
+
+        // The entry goes and another desk's takes its code: the save renumbers.
+        Database(u"a16.Mdb"_s).exec(u"DELETE FROM a1 WHERE codigo = :c"_s, { { u":c"_s, code } });
+        QCOMPARE(store(AccountKind::Receivable, l.openWord, today(), 1'00, u"OUTRO"_s), code);
+        m_fixture.messages().clear();
+        w.save();
+        QCOMPARE(w.CODIGO->text(), u"00002"_s);
+        QCOMPARE(m_fixture.messages().shown().first(),
+            u"O código 00001 foi usado em outro computador enquanto este registro era "
+            "digitado.\nO registro foi gravado com o código 00002."_s);
+        QCOMPARE(rowOf(AccountKind::Receivable, code).text(u"c6"_s), u"OUTRO"_s);
+
+        // A delete after that removes the window's entry only; deleting it again says so.
+        m_fixture.messages().clear();
+        m_fixture.messages().answer(true);
+        w.deleteEntry();
+        QCOMPARE(rowOf(AccountKind::Receivable, code).recordCount(), 1);
+        QCOMPARE(rowOf(AccountKind::Receivable, u"00002"_s).recordCount(), 0);
+        QCOMPARE(w.CODIGO->text(), QString());
+        // With nothing loaded nothing is deleted and a new entry starts.
+        m_fixture.messages().answer(true);
+        w.deleteEntry();
+        QCOMPARE(rows(u"a16.Mdb"_s, u"a1"_s), 1);
+    }
+
+    void searches_data()
+    {
+        QTest::addColumn<AccountKind>("kind");
+        QTest::addColumn<int>("search");
+        QTest::addColumn<bool>("settled");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QString>("total");
+        for (AccountKind kind : { AccountKind::Payable, AccountKind::Receivable }) {
+            const QByteArray n = accountLedger(kind).objectName.toUtf8();
+            QTest::newRow(n + " period, ends included")
+                << kind << int(AccountSearch::Period) << false << QString()
+                << QStringList { u"00001"_s, u"00003"_s, u"00002"_s } << u"111,00"_s;
+            QTest::newRow(n + " settled sums the amounts")
+                << kind << int(AccountSearch::Period) << true << QString()
+                << QStringList { u"00005"_s } << u"150,00"_s;
+            QTest::newRow(n + " name exact")
+                << kind << int(AccountSearch::Name) << false << u"Ana"_s
+                << QStringList { u"00001"_s } << u"100,00"_s;
+            QTest::newRow(n + " name other case") << kind << int(AccountSearch::Name) << false
+                                                  << u"ANA"_s << QStringList() << u"0,00"_s;
+            QTest::newRow(n + " group exact")
+                << kind << int(AccountSearch::Group) << false << u"Luz"_s
+                << QStringList { u"00003"_s } << u"10,00"_s;
+            QTest::newRow(n + " empty group lists empty groups")
+                << kind << int(AccountSearch::Group) << false << QString()
+                << QStringList { u"00002"_s } << u"1,00"_s;
+        }
+    }
+    void searches()
+    {
+        QFETCH(AccountKind, kind);
+        QFETCH(int, search);
+        QFETCH(bool, settled);
+        QFETCH(QString, text);
+        QFETCH(QStringList, codes);
+        QFETCH(QString, total);
+        const AccountLedger &l = accountLedger(kind);
+        store(kind, l.openWord, u"2026-02-01"_s, 100'00, u"Ana"_s, u"Aluguel"_s);
+        store(kind, l.openWord, u"2026-02-28"_s, 1'00, u"Bia"_s, QString());
+        store(kind, l.openWord, u"2026-02-10"_s, 10'00, u"Bia"_s, u"Luz"_s);
+        store(kind, l.openWord + u" "_s, u"2026-02-11"_s, 99'00); // not the word exactly
+        const QString settledCode = store(kind, l.openWord, u"2026-02-12"_s, 150'00);
+        store(kind, l.openWord, u"2026-03-01"_s, 5'00); // after the period
+        Database(accountFileName(kind))
+            .exec(u"UPDATE a1 SET c2 = :s, c16 = '90,00', V16 = 9000 WHERE codigo = :c"_s,
+                { { u":s"_s, l.settledWord }, { u":c"_s, settledCode } });
+        AccountRegister w(l);
+        w.k1->setValue(u"01/02/2026"_s);
+        w.k2->setValue(u"28/02/2026"_s);
+        (settled ? w.Option2 : w.Option1)->setChecked(true);
+        w.K3->setEditText(text);
+        w.K4->setEditText(text);
+        w.search(AccountSearch::Kind(search));
+        QCOMPARE(listedCodes(w), codes);
+        QCOMPARE(w.t1->text(), total);
+    }
+
+    void pickAndReport_data() { bothLedgers_data(); }
+    void pickAndReport()
+    {
+        QFETCH(AccountKind, kind);
+        const AccountLedger &l = accountLedger(kind);
+        store(kind, l.openWord, u"2026-02-01"_s, 100'00);
+        const QString entered = store(kind, l.openWord, u"2026-02-02"_s, 23'45, u"Bia"_s);
+        // Entered by another tool, without a settled amount.
+        Database(accountFileName(kind))
+            .exec(u"UPDATE a1 SET c16 = '', V16 = NULL WHERE codigo = :c"_s,
+                { { u":c"_s, entered } });
+        AccountRegister w(l);
+        w.k1->setValue(u"01/02/2026"_s);
+        w.k2->setValue(u"28/02/2026"_s);
+        w.SSTab2->setCurrentIndex(1);
+        w.search(AccountSearch::Period);
+        w.pick(1);
+        QCOMPARE(w.SSTab2->currentIndex(), 0);
+        QCOMPARE(w.CODIGO->text(), u"00002"_s);
+        QCOMPARE(w.C6->currentText(), u"Bia"_s);
+        QCOMPARE(w.C12->value(), u"23,45"_s);
+
+        const RecordSet listed = AccountRecord(l).rows(w.Grid1->pagedModel()->query());
+        const ReportDocument doc
+            = accountsReport(&w, l, listed, u"01/02/2026"_s, u"28/02/2026"_s).layOut();
+        QCOMPARE(doc.rowCount, 2);
+        const QString page = doc.pages.first().lines().join(u'\n');
+        QVERIFY2(page.contains(l.reportTitle), qPrintable(page));
+        QVERIFY2(page.contains(u"Período: 01/02/2026 a 28/02/2026"_s), qPrintable(page));
+        QVERIFY2(page.contains(u"123,45"_s), qPrintable(page));
+        // The payables list shows an open entry's settled amount as 0; the receivables
+        // list leaves it empty.
+        const QStringList lines = doc.pages.first().lines();
+        const auto bia = std::find_if(lines.cbegin(), lines.cend(),
+            [](const QString &line) { return line.contains(u"Bia"_s); });
+        QVERIFY(bia != lines.cend());
+        QCOMPARE(bia->contains(u"0,00"_s), l.zeroEmptySettled);
+    }
+
+    void printing()
+    {
+        Settings::setValue(u"report/destination"_s, u"printer"_s);
+        AccountRegister w(accountLedger(AccountKind::Payable));
+        {
+            FakePrinters none;
+            w.ffd->trigger();
+            QCOMPARE(m_fixture.messages().shown(), QStringList { Printers::noPrinterText() });
+        }
+        m_fixture.messages().clear();
+        QVERIFY(QFile::remove(programFile(u"contas.rpt"_s)));
+        FakePrinters printers;
+        printers.names = { u"Escritório"_s };
+        w.Command14->click();
+        QCOMPARE(m_fixture.messages().shown().size(), 1);
+        QVERIFY(m_fixture.messages().last().contains(u"contas.rpt"_s, Qt::CaseInsensitive));
+    }
+
+    // Stepping in numeric code order; nowhere to go changes nothing; a broken file is said.
+    void stepping()
+    {
+        const AccountLedger &l = accountLedger(AccountKind::Payable);
+        AccountRegister w(l);
+        w.first();
+        w.next();
+        QCOMPARE(w.CODIGO->text(), QString());
+        Database db(u"a15.Mdb"_s);
+        for (const QString &code : { u"99999"_s, u"00004"_s, u"100000"_s, u"00001"_s })
+            db.exec(u"INSERT INTO a1 (codigo, c5, c12, V12) VALUES (:c, :c, '1', 100)"_s,
+                { { u":c"_s, code } });
+        w.first();
+        QCOMPARE(w.CODIGO->text(), u"00001"_s);
+        QCOMPARE(w.C5->text(), u"00001"_s);
+        w.previous();
+        QCOMPARE(w.CODIGO->text(), u"00001"_s);
+        QStringList visited;
+        for (int i = 0; i < 4; ++i) {
+            w.next();
+            visited << w.CODIGO->text();
+        }
+        QCOMPARE(visited, (QStringList { u"00004"_s, u"99999"_s, u"100000"_s, u"100000"_s }));
+        w.last();
+        w.previous();
+        QCOMPARE(w.C5->text(), u"99999"_s);
+        w.CODIGO->setText(u"4"_s); // not a stored code
+        w.next();
+        QCOMPARE(w.CODIGO->text(), u"4"_s);
+
+        QFile f(dataFilePath(u"a15.Mdb"_s));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("no longer a database, just some text in its place");
+        f.close();
+        w.first();
+        QCOMPARE(m_fixture.messages().shown().size(), 1);
+        QVERIFY(m_fixture.messages().last().contains(u"a15.Mdb"_s));
+    }
+
+    // The code box takes digits only and shows an entry on leaving; Enter goes to C1.
+    void codeBox()
+    {
+        store(AccountKind::Payable, u"A pagar"_s, today(), 12'00);
+        AccountRegister w(accountLedger(AccountKind::Payable));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.CODIGO->setFocus();
+        QTest::keyClicks(w.CODIGO, u"0a-0, 0 01"_s);
+        QCOMPARE(w.CODIGO->text(), u"00001"_s);
+        QTest::keyClick(w.CODIGO, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.C1));
+        QCOMPARE(w.C12->value(), u"12,00"_s);
+        w.close();
+    }
+
+    void names()
+    {
+        Database(u"B3.mdb"_s)
+            .exec(u"INSERT INTO B1 (CODIGO, C5) VALUES ('00001', 'ZETA'), "
+                  "('00002', 'ALFA')"_s);
+        Database(u"B1.Mdb"_s).exec(u"INSERT INTO B1 (CODIGO, C5) VALUES ('00001', 'CLIENTE')"_s);
+        AccountRegister pay(accountLedger(AccountKind::Payable));
+        QCOMPARE(pay.C6->count(), 2);
+        QCOMPARE(pay.K3->itemText(0), u"ALFA"_s);
+        AccountRegister rec(accountLedger(AccountKind::Receivable));
+        QCOMPARE(rec.C6->itemText(0), u"CLIENTE"_s);
+        Database(u"B1.Mdb"_s).exec(u"INSERT INTO B1 (CODIGO, C5) VALUES ('00002', 'BETA')"_s);
+        rec.C6->setEditText(u"digitado"_s);
+        rec.reloadNames();
+        QCOMPARE(rec.K3->count(), 2);
+        QCOMPARE(rec.C6->currentText(), QString());
+    }
+
+private:
+    WindowTestFixture m_fixture;
+};
+
+QTEST_MAIN(tst_AccountRegister)
+#include "tst_accountregister.moc"
