@@ -166,6 +166,10 @@ void OrderListPage::show(const PagedQuery &query)
 {
     DBGrid1->pagedModel()->setQuery(query);
     m_readFailureShown = false;
+    // Names, services and couriers want room; the number, date and flags little.
+    const int widths[] = { 80, 90, 260, 120, 220, 70, 140, 110 };
+    for (int c = 0; c < int(std::size(widths)); ++c)
+        DBGrid1->setColumnWidth(c, widths[c]);
 }
 
 void OrderListPage::showAllOrders() { show(allOrders()); }
