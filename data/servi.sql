@@ -6,6 +6,9 @@ CREATE TABLE SERVI (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
     cod TEXT NOT NULL UNIQUE,
     A1 TEXT NOT NULL DEFAULT '',
-    A2 TEXT NOT NULL DEFAULT ''
+    A2 TEXT NOT NULL DEFAULT '',
+    -- A1 folded, written with it: the table lists in its index's order, no sort.
+    K1 TEXT NOT NULL DEFAULT ''
 );
 CREATE INDEX servi_num ON SERVI (CAST(cod AS INTEGER));
+CREATE INDEX servi_k1 ON SERVI (K1, ID);

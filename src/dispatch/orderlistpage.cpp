@@ -139,7 +139,7 @@ OrderListPage::OrderListPage(QWidget *parent)
             [this] { guarded(this, [this] { showAllOrders(); }); });
     auto filterBy = [this](OrderFilter filter) {
         return [this, filter](const QString &typed) {
-            guarded(this, [this, filter, &typed] { show(filteredOrders(filter, typed)); });
+            guarded(this, [this, filter, &typed] { list(filteredOrders(filter, typed)); });
         };
     };
     connect(Text1, &QLineEdit::textChanged, this, filterBy(OrderFilter::Client));
@@ -162,7 +162,7 @@ OrderListPage::OrderListPage(QWidget *parent)
     }, Qt::QueuedConnection);
 }
 
-void OrderListPage::show(const PagedQuery &query)
+void OrderListPage::list(const PagedQuery &query)
 {
     DBGrid1->pagedModel()->setQuery(query);
     m_readFailureShown = false;
@@ -172,9 +172,9 @@ void OrderListPage::show(const PagedQuery &query)
         DBGrid1->setColumnWidth(c, widths[c]);
 }
 
-void OrderListPage::showAllOrders() { show(allOrders()); }
+void OrderListPage::showAllOrders() { list(allOrders()); }
 
-void OrderListPage::showDay(const QDate &day) { show(ordersInPeriod(day, day)); }
+void OrderListPage::showDay(const QDate &day) { list(ordersInPeriod(day, day)); }
 
 bool OrderListPage::periodEnd(MaskEdBox *field, const QString &label, QDate *date)
 {
@@ -192,7 +192,7 @@ void OrderListPage::periodSearch()
     QDate last;
     if (!periodEnd(k1, u"DATA INICIO"_s, &first) || !periodEnd(k2, u"DATA FINAL"_s, &last))
         return;
-    show(ordersInPeriod(first, last));
+    list(ordersInPeriod(first, last));
     itt->setText(u"0"_s);
     itt->setText(QString::number(ordersInPeriodCount(first, last)));
 }

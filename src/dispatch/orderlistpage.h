@@ -36,7 +36,7 @@ signals:
     void orderPicked(const QString &code);
 
 private:
-    void show(const PagedQuery &query);
+    void list(const PagedQuery &query);
     void pickRow(int row);
     bool periodEnd(MaskEdBox *field, const QString &label, QDate *date);
 

@@ -170,9 +170,17 @@ void SERVI2::fill()
     Grid1->setRedraw(false);
     Grid1->setRows(1);
     m_rowIds.clear();
-    for (const ServicePrice &s : services)
-        addGridRow(s.description, gridPrice(s.price), s.code, s.rowId);
-    stripe();
+    // All rows at once, rather than one insertion each.
+    Grid1->setRows(Grid1->fixedRows() + int(services.size()));
+    for (int i = 0; i < services.size(); ++i) {
+        const ServicePrice &s = services.at(i);
+        const int row = Grid1->fixedRows() + i;
+        Grid1->setTextMatrix(row, 0, s.description);
+        Grid1->setTextMatrix(row, 1, gridPrice(s.price));
+        Grid1->setTextMatrix(row, 2, s.code);
+        m_rowIds.append(s.rowId);
+        stripeRow(row);
+    }
     Grid1->setRedraw(true);
 }
 
@@ -181,12 +189,17 @@ void SERVI2::addGridRow(const QString &description, const QString &price, const 
 {
     Grid1->addRow({ description, price, code });
     m_rowIds.append(rowId);
+    stripeRow(Grid1->rows() - 1);
 }
 
-void SERVI2::stripe()
+// The stripes of StripeGridRows, one row at a time: a row added at the end leaves the
+// colours of the rows above it as they are, so only the new one is painted.
+void SERVI2::stripeRow(int row)
 {
-    StripeGridRows(Grid1, vbColor(StripeColour));
-    Grid1->clearSelection();
+    const bool striped = (row - Grid1->fixedRows()) % 2 == 1;
+    const QColor colour = striped ? vbColor(StripeColour) : Grid1->backColor();
+    for (int c = Grid1->fixedCols(); c < Grid1->cols(); ++c)
+        Grid1->setCellBackground(row, c, colour);
 }
 
 void SERVI2::save()
@@ -210,7 +223,6 @@ void SERVI2::save()
     A2->setValue(zeroMoney);
     COD->clear();
     A1->setFocus(Qt::OtherFocusReason);
-    stripe();
 }
 
 void SERVI2::deleteService()

@@ -42,7 +42,7 @@ protected:
 private:
     void addGridRow(const QString &description, const QString &price, const QString &code,
                     qint64 rowId);
-    void stripe();
+    void stripeRow(int row);
 
     OrderEntry *m_target;
     bool m_centred = false;

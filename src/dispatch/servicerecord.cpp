@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "numbering.h"
+#include "registerrepository.h"
 
 using namespace Qt::StringLiterals;
 
@@ -15,7 +16,7 @@ namespace {
 QVector<ServicePrice> ServicePriceRepository::all() const
 {
     const RecordSet rs = Database(serviceFile)
-                             .query(u"SELECT cod, A1, A2, ID FROM SERVI ORDER BY A1 COLLATE VX, ID"_s);
+                             .query(u"SELECT cod, A1, A2, ID FROM SERVI ORDER BY K1, ID"_s);
     QVector<ServicePrice> services;
     services.reserve(rs.recordCount());
     for (const auto &row : rs.rows()) {
@@ -30,10 +31,11 @@ ServicePrice ServicePriceRepository::insert(const QString &description, const QS
     Database db(serviceFile);
     Transaction tx(db);
     ServicePrice service { nextNumericCode(db, serviceNumbering), description, price, 0 };
-    db.exec(u"INSERT INTO SERVI (cod, A1, A2) VALUES (:c, :d, :p)"_s,
+    db.exec(u"INSERT INTO SERVI (cod, A1, A2, K1) VALUES (:c, :d, :p, :k)"_s,
             { { u":c"_s, service.code },
               { u":d"_s, description.isNull() ? u""_s : description },
-              { u":p"_s, price.isNull() ? u""_s : price } });
+              { u":p"_s, price.isNull() ? u""_s : price },
+              { u":k"_s, registerSearchKey(description) } });
     service.rowId = db.lastInsertId();
     tx.commit();
     return service;

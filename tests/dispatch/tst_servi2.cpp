@@ -2,6 +2,7 @@
 #include "database.h"
 #include "flexgrid.h"
 #include "maskedbox.h"
+#include "registerrepository.h"
 #include "orderentry.h"
 #include "servi2.h"
 #include "servicerecord.h"
@@ -34,8 +35,9 @@ public:
 void addService(const QString &code, const QString &description, const QString &price)
 {
     Database(u"SERVI.mdb"_s)
-        .exec(u"INSERT INTO SERVI (cod, A1, A2) VALUES (:c, :d, :p)"_s,
-              { { u":c"_s, code }, { u":d"_s, description }, { u":p"_s, price } });
+        .exec(u"INSERT INTO SERVI (cod, A1, A2, K1) VALUES (:c, :d, :p, :k)"_s,
+              { { u":c"_s, code }, { u":d"_s, description }, { u":p"_s, price },
+                { u":k"_s, registerSearchKey(description) } });
 }
 
 // Every stored service as "cod=A1=A2", by code.
