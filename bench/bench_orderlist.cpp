@@ -140,6 +140,10 @@ void rawList(RawDb &db, const std::string &where, const char *order,
         params);
 }
 
+// The client filter's condition: the key's range, then its folded part, accents counting.
+const std::string keyRange = " WHERE K6 >= ?1 AND K6 < ?2 "
+                             "AND substr(K6, instr(K6, char(1)) + 1, length(?3)) = ?3";
+
 std::unique_ptr<OrderListPage> page;
 
 OrderListPage &listPage()
@@ -171,7 +175,7 @@ void BM_ClientFilterKeystroke_Raw(benchmark::State &state)
     RawDb db(pathOf("atende.Mdb"));
     for (auto _ : state) {
         for (const std::string p : { "cliente 123", "cliente 1234" })
-            rawList(db, " WHERE K6 >= ?1 AND K6 < ?2", "K6, ID", { p, p + high });
+            rawList(db, keyRange, "K6, ID", { p, p + high, p });
     }
 }
 BENCHMARK(BM_ClientFilterKeystroke_Raw)->Unit(benchmark::kMillisecond);
@@ -194,7 +198,7 @@ void BM_ClientFilterFirstLetter_Raw(benchmark::State &state)
 {
     RawDb db(pathOf("atende.Mdb"));
     for (auto _ : state)
-        rawList(db, " WHERE K6 >= ?1 AND K6 < ?2", "K6, ID", { "c", "c" + high });
+        rawList(db, keyRange, "K6, ID", { "c", "c" + high, "c" });
 }
 BENCHMARK(BM_ClientFilterFirstLetter_Raw)->Unit(benchmark::kMillisecond);
 

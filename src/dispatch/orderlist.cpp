@@ -2,6 +2,7 @@
 
 #include "numbering.h"
 #include "registerrepository.h"
+#include "textmatch.h"
 
 #include <algorithm>
 
@@ -27,8 +28,7 @@ namespace {
     };
 
     // The register's key: the folded letters without accents, a separator, the folded
-    // text. A prefix of the first part narrows through the index; the literal match on
-    // the column itself then decides, accents counting.
+    // text; this is the first part for a typed prefix.
     QString keyPrefix(const QString &typed)
     {
         return registerSearchKey(typed).section(QChar(1), 0, 0);
@@ -182,12 +182,15 @@ PagedQuery filteredOrders(OrderFilter filter, const QString &typed)
     const QVector<SortKey> byKey = { { k.key }, { u"ID"_s } };
     if (typed.isEmpty())
         return listQuery(u"atende"_s, {}, byKey);
+    // The range of the key's first part narrows through the index; its second part, the
+    // folded text with its accents, then decides with the engine's own functions (a
+    // function of ours called on each row of a wide range costs ten times more).
     const QString low = keyPrefix(typed);
-    return listQuery(u"atende WHERE %1 >= :low AND %1 < :high AND vx_prefix(%2, :p)"_s.arg(
-                         k.key, k.column),
+    return listQuery(u"atende WHERE %1 >= :low AND %1 < :high "
+                     "AND substr(%1, instr(%1, char(1)) + 1, length(:folded)) = :folded"_s.arg(k.key),
                      { { u":low"_s, low },
                        { u":high"_s, low + highestCharacter },
-                       { u":p"_s, typed } },
+                       { u":folded"_s, foldCase(typed) } },
                      byKey);
 }
 
