@@ -17,6 +17,7 @@
 #include "recibo.h"
 #include "atendimento.h"
 #include "orderpassword.h"
+#include "servi2.h"
 
 // agenda
 #include "agenda.h"
@@ -53,6 +54,7 @@ velonix::ModuleTable moduleTable()
     t[Module::Recibo] = { createRecibo, true };
     t[Module::Cobranca] = { createCobra, false };
     t[Module::Atendimento] = { createAtendimento, true };
+    t[ServiceTableKey] = { createServi2, false, false };
 
     // agenda
     t[Module::Agenda] = { createAgenda, false };

@@ -28,6 +28,7 @@ const QVector<DataFileInfo> &dataFiles()
         { u"atende.Mdb"_s, u":/data/atende.sql"_s, DbPassword::None },
         { u"sta.mdb"_s, u":/data/sta.sql"_s, DbPassword::None },
         { u"RECI.Mdb"_s, u":/data/reci.sql"_s, DbPassword::None },
+        { u"SERVI.mdb"_s, u":/data/servi.sql"_s, DbPassword::None },
 
         // agenda
         { u"AGENDA.Mdb"_s, u":/data/agenda.sql"_s, DbPassword::None },
