@@ -41,6 +41,7 @@ std::string cashPath() { return dataFilePath(cashFileName()).toStdString(); }
 void fillCash()
 {
     RawDb db(cashPath());
+    db.exec("PRAGMA cache_size = -50000");
     db.exec("BEGIN");
     sqlite3_stmt *insert = db.prepare(
         "INSERT INTO cada (codigo, A1, A2, A3, A4, A5, A6, A7) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");

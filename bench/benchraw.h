@@ -68,15 +68,24 @@ public:
         for (const Run &run : runs) {
             if (run.run_type == Run::RT_Iteration && run.iterations > 0)
                 m_ms[run.benchmark_name()] = run.GetAdjustedRealTime() * msFactor(run.time_unit);
+            // With --benchmark_repetitions, the median of the runs stands for the case.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                m_ms[run.run_name.function_name]
+                    = run.GetAdjustedRealTime() * msFactor(run.time_unit);
         }
     }
     void printRatios() const
     {
         std::printf("\n%-34s %12s %12s %8s\n", "case", "ours (ms)", "raw (ms)", "ratio");
         for (const auto &[name, ms] : m_ms) {
-            if (name.size() > 4 && name.compare(name.size() - 4, 4, "_Raw") == 0)
+            // "BM_X/iterations:3" pairs with "BM_X_Raw/iterations:3".
+            const std::size_t slash = name.find('/');
+            const std::string base = name.substr(0, slash);
+            const std::string rest
+                = slash == std::string::npos ? std::string() : name.substr(slash);
+            if (base.size() > 4 && base.compare(base.size() - 4, 4, "_Raw") == 0)
                 continue;
-            const auto raw = m_ms.find(name + "_Raw");
+            const auto raw = m_ms.find(base + "_Raw" + rest);
             if (raw == m_ms.end())
                 std::printf("%-34s %12.3f %12s %8s\n", name.c_str(), ms, "-", "-");
             else

@@ -29,10 +29,21 @@ CREATE TABLE atende (
     a22 TEXT NOT NULL DEFAULT '',
     ST TEXT NOT NULL DEFAULT '',
     VE TEXT NOT NULL DEFAULT '',
-    moto TEXT NOT NULL DEFAULT ''
+    moto TEXT NOT NULL DEFAULT '',
+    -- Folded search keys of a6, a18 and ST, written by every save: the order list's
+    -- filters read a range of their indexes.
+    K6 TEXT NOT NULL DEFAULT '',
+    K18 TEXT NOT NULL DEFAULT '',
+    KST TEXT NOT NULL DEFAULT ''
 );
 CREATE INDEX atende_num ON atende (CAST(CODIGO AS INTEGER));
 CREATE INDEX atende_a2 ON atende (a2, ID);
+CREATE INDEX atende_k6 ON atende (K6, ID);
+CREATE INDEX atende_k18 ON atende (K18, ID);
+CREATE INDEX atende_kst ON atende (KST, ID);
+-- Numbers by length, then text: numeric order for the codes the program writes, with
+-- the numbers that begin alike side by side.
+CREATE INDEX atende_len ON atende (length(CODIGO), CODIGO);
 -- The number of orders, kept by the file itself so that the window shows it without
 -- counting a table of a million rows; any SQLite tool that writes orders keeps it too.
 CREATE TABLE atende_count (n INTEGER NOT NULL);

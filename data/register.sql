@@ -54,3 +54,11 @@ CREATE INDEX B1_K8 ON B1 (K8);
 CREATE INDEX B1_K9 ON B1 (K9);
 CREATE INDEX B1_K10 ON B1 (K10);
 CREATE INDEX B1_C3 ON B1 (C3);
+-- The next code: the top of the integer values of the codes (see numbering.h).
+CREATE INDEX B1_NUM ON B1 (CAST(CODIGO AS INTEGER));
+-- The number of rows the window shows, kept by the file itself so that any program that
+-- adds or deletes rows keeps it right, and reading it is one row whatever the size.
+CREATE TABLE vx_count (tbl TEXT PRIMARY KEY, n INTEGER NOT NULL);
+INSERT INTO vx_count (tbl, n) VALUES ('B1', 0);
+CREATE TRIGGER B1_added AFTER INSERT ON B1 BEGIN UPDATE vx_count SET n = n + 1 WHERE tbl = 'B1'; END;
+CREATE TRIGGER B1_removed AFTER DELETE ON B1 BEGIN UPDATE vx_count SET n = n - 1 WHERE tbl = 'B1'; END;

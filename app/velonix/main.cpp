@@ -13,11 +13,14 @@
 #include "caixa.h"
 
 // dispatch and billing
+#include "cobra.h"
+#include "recibo.h"
 #include "atendimento.h"
 #include "orderpassword.h"
-#include "recibo.h"
+#include "servi2.h"
 
 // agenda
+#include "agenda.h"
 
 #include "translations.h"
 #include "veri.h"
@@ -48,10 +51,13 @@ velonix::ModuleTable moduleTable()
     t[Module::ContasReceber] = { createReceber, true };
 
     // dispatch and billing
-    t[Module::Atendimento] = { createAtendimento, true };
     t[Module::Recibo] = { createRecibo, true };
+    t[Module::Cobranca] = { createCobra, false };
+    t[Module::Atendimento] = { createAtendimento, true };
+    t[ServiceTableKey] = { createServi2, false, false };
 
     // agenda
+    t[Module::Agenda] = { createAgenda, false };
 
     return t;
 }
@@ -66,9 +72,7 @@ int main(int argc, char *argv[])
         return velonix::setOrderPasswordFromTerminal();
     }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(u"velonix"_s);
-    QApplication::setApplicationDisplayName(u"Velonix"_s);
-    velonix::installPortuguese(app);
+    velonix::setUpApplication(app, u"velonix"_s);
     std::unique_ptr<velonix::LOGIN> login;
     if (!velonix::guarded(nullptr, [&login] {
             velonix::setUpProgramFolder();

@@ -12,11 +12,13 @@ namespace velonix {
 
 // Runs one command of a window (a button, a menu item, a grid pick). The exit rule of
 // the field being edited runs first, so that the command works on what leaving the
-// field would have left, whichever way it was started; an engine failure is shown and
+// field would have left, whichever way it was started; a field that refuses its text
+// (a money field holding no amount) stops the command. An engine failure is shown and
 // the window goes on.
 inline void runCommand(QWidget *window, const std::function<void()> &operation)
 {
-    FieldBehaviour::commitFocusedField(window);
+    if (!FieldBehaviour::commitFocusedField(window))
+        return;
     guarded(window, operation);
 }
 

@@ -6,8 +6,14 @@
 #include <QVariant>
 #include <QVector>
 
+struct sqlite3;
+struct sqlite3_stmt;
+
+#include <functional>
 #include <initializer_list>
+#include <memory>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace velonix {
@@ -69,9 +75,32 @@ private:
     qsizetype m_pos = 0;
 };
 
-// One data file of the program folder, opened for one handler and closed with the
-// object. Further files may be attached under an alias so that one transaction
-// spans them (journal mode DELETE keeps a multi-file commit atomic).
+namespace detail {
+struct Connection;
+}
+
+// One row of a query being read (see Database::forEachRow).
+class RowReader
+{
+public:
+    explicit RowReader(::sqlite3_stmt *stmt) : m_stmt(stmt) { }
+    QVariant value(int column) const;
+    // Appends the stored bytes of a column (with its type) to `key`: two rows hold the
+    // same values exactly when their keys are equal.
+    void appendKey(std::string &key, int column) const;
+
+private:
+    ::sqlite3_stmt *m_stmt;
+};
+
+// One data file of the program folder, for one handler. Constructing one is cheap:
+// each thread keeps the file's connection open once it has opened it (text functions
+// registered and password checked once, statements prepared once and reused), so a
+// handler may make one wherever it needs it. Before each use the file is checked to be
+// the one the connection opened: a file that vanished is an error naming it, and one
+// replaced (a restored backup) is opened anew, password and all. Further files may be
+// attached under an alias so that one transaction spans them (journal mode DELETE
+// keeps a multi-file commit atomic); they are detached when the object goes.
 class Database
 {
 public:
@@ -102,21 +131,38 @@ public:
     bool inTransaction() const { return m_inTransaction; }
 
     const QString &fileName() const { return m_fileName; }
+    // A Qt SQL connection of the same file, for code that needs Qt's SQL classes: it is a
+    // connection of its own, opened at the first call and closed with this object, so
+    // it does not see this object's uncommitted writes.
     QSqlDatabase connection() const;
+    // Runs a query and hands each row to `row` as it is read, until `row` returns false;
+    // the statement is finished before this returns (never left half-read between
+    // events). For reading a long result without copying it.
+    void forEachRow(const QString &sql, const Params &params,
+                    const std::function<bool(const RowReader &)> &row) const;
 
     // Opens a path as SQLite with our functions but without any file checks.
     // Used by first-start set-up to create files; nothing else should call it.
     static Database createNew(const QString &path);
 
+    // The data file that a failure of the engine concerns, and what it means in words:
+    // "o arquivo está em uso..." for a lock, followed by the engine's own text. Used by
+    // every reader of the engine so that its failures read alike.
+    static QString describeFailure(int engineCode, const QString &engineText);
+
 private:
     struct CreateTag {};
     Database(CreateTag, const QString &path);
-    void openPath(const QString &path, bool create);
+    [[noreturn]] void fail(int rc, const QStringList &written = {}) const;
     [[noreturn]] void fail(const QString &reason) const;
-    void checkPassword(const QString &schema, const QString &fileName, const QString &password);
+    void run(const QString &sql, const Params &params, RecordSet *rows,
+             const std::function<bool(const RowReader &)> *visit = nullptr) const;
+    QString fileOfSchema(const QString &schema) const;
 
     QString m_fileName;
-    QString m_connectionName;
+    std::shared_ptr<detail::Connection> m_conn;
+    QStringList m_attached; // aliases this object attached
+    mutable QString m_qtConnection;
     mutable qint64 m_lastInsertId = -1;
     bool m_inTransaction = false;
 };

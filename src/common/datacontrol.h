@@ -2,7 +2,9 @@
 
 #include "database.h"
 #include "datagrid.h"
+#include "pagedquery.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -12,9 +14,10 @@ namespace velonix {
 
 
 // The data control a search grid is bound to: a data file, a query with its bound
-// values, and the rows it last read. refresh() opens the file, runs the query, fills
-// the grid and closes the file again, so nothing stays open between handlers. Only
-// the grid's columns and the key column are copied out of each row.
+// values, and the rows it last read. The rows are read a page at a time as the grid
+// shows them (a PagedModel), each page by a finished statement, so no statement stays
+// open between handlers and a register of a million rows costs what the grid shows.
+// Only the grid's columns and the key column are read.
 class DataControl : public QObject
 {
     Q_OBJECT
@@ -25,7 +28,9 @@ public:
     // The data file by its system name ("B1.Mdb") and the password it is opened with.
     void setDatabaseName(const QString &fileName, const QString &password = QString());
     QString databaseName() const { return m_fileName; }
-    // The query; every value typed by the user is one of `params`.
+    // The query, "SELECT <columns or *> FROM <table> [WHERE ...] [ORDER BY ...]"; every
+    // value typed by the user is one of `params`. Rows of equal sort terms keep the
+    // table's row order.
     void setRecordSource(const QString &sql, const Params &params = {});
     QString recordSource() const { return m_sql; }
     const Params &recordSourceParams() const { return m_params; }
@@ -41,7 +46,11 @@ public:
     // the grid then keeps what it showed.
     void refresh();
 
-    int recordCount() const { return int(m_keys.size()); }
+    // The rows counted so far, as the old engine's record count before a move to the
+    // last row: all of them once the count, which goes on while the program is idle, is
+    // complete (at once for a result of one page). PagedModel::totalRows() waits for it.
+    int recordCount() const;
+    PagedModel *model() const { return m_model; }
     // The grid's current row, -1 when there is none.
     int currentRow() const;
     // The current row's value of a copied column (a shown field or the key), matched
@@ -58,6 +67,10 @@ signals:
 
 private:
     int fieldIndex(const QString &field) const;
+    PagedQuery pagedQuery() const;
+    bool identifiesRows(const QString &schema, const QString &table, const QString &term) const;
+    bool readIdentifiesRows(const QString &schema, const QString &table,
+                            const QString &term) const;
 
     QString m_fileName;
     QString m_password;
@@ -67,7 +80,8 @@ private:
     QStringList m_fields;
     QStringList m_captions;
     QString m_keyField;
-    QVector<QString> m_keys;
+    PagedModel *m_model;
+    mutable QHash<QString, bool> m_identifying;
 };
 
 } // namespace velonix

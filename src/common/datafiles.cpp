@@ -28,10 +28,17 @@ const QVector<DataFileInfo> &dataFiles()
         { u"atende.Mdb"_s, u":/data/atende.sql"_s, DbPassword::None },
         { u"sta.mdb"_s, u":/data/sta.sql"_s, DbPassword::None },
         { u"RECI.Mdb"_s, u":/data/reci.sql"_s, DbPassword::None },
+        { u"SERVI.mdb"_s, u":/data/servi.sql"_s, DbPassword::None },
 
         // agenda
+        { u"AGENDA.Mdb"_s, u":/data/agenda.sql"_s, DbPassword::None },
+        { u"AGE1.mdb"_s, u":/data/age1.sql"_s, DbPassword::None },
+        { u"AGE2.mdb"_s, u":/data/age2.sql"_s, DbPassword::None },
+        { u"AGE3.mdb"_s, u":/data/age3.sql"_s, DbPassword::None },
+        { u"AGE4.mdb"_s, u":/data/age4.sql"_s, DbPassword::None },
 
         // help viewer
+        { u"ajuda.mdb"_s, u":/data/ajuda.sql"_s, DbPassword::None },
 
     };
     return files;

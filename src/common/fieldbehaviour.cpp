@@ -1,15 +1,20 @@
 #include "fieldbehaviour.h"
 
 #include "flexgrid.h"
+#include "maskedbox.h"
+#include "messages.h"
 #include "money.h"
 #include "textfunctions.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -185,10 +190,68 @@ void moveFocus(QWidget *window, bool forward)
     }
 }
 
-// Money fields: an edit the keys did not make (a paste, a drop, an undo) has to
-// keep to the key rule. The inserted run is read as an amount when it is one
-// ("1.234,50" comes in as "1234,50") and then passed through the key filter one
-// character at a time; if any character would be refused, the edit is undone.
+// Whether the clipboard (or, on X11, the selection a middle click pastes) has text.
+// An empty clipboard is the usual state on a desktop just logged in to; some Qt
+// versions crash when a multi-line box is handed its empty contents, and a one-line
+// box would still replace its selection with nothing.
+bool clipboardHasText(QClipboard::Mode mode)
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData(mode);
+    return data && !data->formats().isEmpty() && !data->text().isEmpty();
+}
+
+// A text box, or the viewport a multi-line box receives its mouse events on.
+bool isEditorSurface(QWidget *w)
+{
+    if (qobject_cast<QLineEdit *>(w) || isMultiLine(w))
+        return true;
+    QWidget *parent = w ? w->parentWidget() : nullptr;
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(parent))
+        return plain->viewport() == w;
+    if (auto *rich = qobject_cast<QTextEdit *>(parent))
+        return rich->viewport() == w;
+    return false;
+}
+
+// A separator typed at the end of a money field, right after a comma and exactly
+// three digits, shows that the comma was a thousands point: it goes and the new
+// separator is the decimal comma. So "1.234,56" comes in as "1234,56", typed or
+// pasted, and not as 1,23456. `head` is the text before the caret; true when it
+// was rewritten (the separator included).
+bool regroupThousands(QString &head, const QString &tail, QChar c)
+{
+    if ((c != u',' && c != u'.') || !tail.isEmpty())
+        return false;
+    const qsizetype comma = head.indexOf(u',');
+    if (comma < 0 || head.size() - comma - 1 != 3)
+        return false;
+    for (qsizetype i = comma + 1; i < head.size(); ++i) {
+        if (!head[i].isDigit())
+            return false;
+    }
+    head.remove(comma, 1);
+    head += u',';
+    return true;
+}
+
+// One character of a paste into a money field, as the keys would take it: digits,
+// backspace and one decimal comma pass, "." becomes "," (DecimalKeyFilter), and a
+// thousands point is recognised as above. False when the character is refused.
+bool typeMoneyCharacter(QString &head, const QString &tail, QChar c)
+{
+    if (regroupThousands(head, tail, c))
+        return true;
+    int key = c.unicode();
+    DecimalKeyFilter(head + tail, key);
+    if (key == 0)
+        return false;
+    head += QChar(key);
+    return true;
+}
+
+// Money fields: an edit the keys did not make (a paste, a drop, an undo) follows the
+// key rule as if its characters had been typed one by one at the caret; if any of
+// them would be refused, the edit is undone.
 void checkMoneyEdit(QLineEdit *edit, FieldHooks *hooks, const QString &next)
 {
     const QString prev = hooks->lastText;
@@ -199,30 +262,61 @@ void checkMoneyEdit(QLineEdit *edit, FieldHooks *hooks, const QString &next)
     while (suffix < prev.size() - prefix && suffix < next.size() - prefix
            && prev[prev.size() - 1 - suffix] == next[next.size() - 1 - suffix])
         ++suffix;
-    QString inserted = next.mid(prefix, next.size() - prefix - suffix);
+    const QString inserted = next.mid(prefix, next.size() - prefix - suffix);
     if (inserted.isEmpty())
         return;
-    if (inserted.contains(u'.')) {
-        if (const std::optional<Money> amount = Money::parse(inserted))
-            inserted = amount->plain();
-    }
-    const QString before = prev.left(prefix);
-    const QString after = prev.right(suffix);
-    QString accepted;
-    for (QChar c : std::as_const(inserted)) {
-        int key = c.unicode();
-        DecimalKeyFilter(before + accepted + after, key);
-        if (key == 0) {
+    const QString tail = prev.right(suffix);
+    QString head = prev.left(prefix);
+    for (QChar c : inserted.trimmed()) {
+        if (!typeMoneyCharacter(head, tail, c)) {
             edit->setText(prev);
             edit->setCursorPosition(int(prefix));
             return;
         }
-        accepted += QChar(key);
     }
-    if (accepted != next.mid(prefix, next.size() - prefix - suffix)) {
-        edit->setText(before + accepted + after);
-        edit->setCursorPosition(int(before.size() + accepted.size()));
+    if (head + tail != next) {
+        edit->setText(head + tail);
+        edit->setCursorPosition(int(head.size()));
     }
+}
+
+// The text a money field holds: a masked box's value, otherwise the box's text.
+QString moneyText(QWidget *field)
+{
+    if (auto *box = qobject_cast<MaskEdBox *>(field))
+        return box->value();
+    QLineEdit *edit = lineEditOf(field);
+    return edit ? edit->text() : QString();
+}
+
+// A money field may be left empty (its window says what empty means) or holding an
+// amount; anything else, three decimals above all, would store a wrong value.
+bool holdsAmountOrNothing(QWidget *field)
+{
+    const QString text = moneyText(field);
+    return text.trimmed().isEmpty() || Money::parse(text).has_value();
+}
+
+// Back into a field, its tab pages brought forward first.
+void focusField(QWidget *field)
+{
+    for (QWidget *a = field; a && !a->isWindow(); a = a->parentWidget()) {
+        if (QTabWidget *tabs = tabWidgetOfPage(a))
+            tabs->setCurrentWidget(a);
+    }
+    if (!field->window()->isActiveWindow())
+        field->window()->activateWindow();
+    field->setFocus(Qt::OtherFocusReason);
+}
+
+// The same once the events that are moving the focus away are over.
+void returnFocusTo(QWidget *field)
+{
+    QPointer<QWidget> target(field);
+    QTimer::singleShot(0, field, [target] {
+        if (target)
+            focusField(target);
+    });
 }
 
 // Dialog windows where Enter moves on and Esc closes nothing.
@@ -437,14 +531,27 @@ void FieldBehaviour::onKey(QWidget *field, std::function<void(int &)> hook)
     hooksOf(field)->key = std::move(hook);
 }
 
-void FieldBehaviour::commitFocusedField(QWidget *window)
+bool FieldBehaviour::commitFocusedField(QWidget *window)
 {
     if (!window)
-        return;
+        return true;
     QWidget *focus = QApplication::focusWidget();
     if (!focus || (focus != window && !window->isAncestorOf(focus)))
         focus = window->focusWidget();
-    runExit(fieldOf(focus));
+    QWidget *field = fieldOf(focus);
+    auto *behaviour = window->findChild<FieldBehaviour *>(QString(), Qt::FindDirectChildrenOnly);
+    if (behaviour && behaviour->m_refused && behaviour->m_refused != field) {
+        // Refused as it was left, on the way to this command: the message is out.
+        if (!holdsAmountOrNothing(behaviour->m_refused)) {
+            focusField(behaviour->m_refused);
+            return false;
+        }
+        behaviour->m_refused = nullptr;
+    }
+    if (behaviour && field && behaviour->refuseText(field))
+        return false;
+    runExit(field);
+    return true;
 }
 
 void FieldBehaviour::addField(QWidget *field)
@@ -494,10 +601,33 @@ void FieldBehaviour::enterField(QWidget *field, bool select)
         hooks->enter();
 }
 
-void FieldBehaviour::leaveField(QWidget *field)
+bool FieldBehaviour::leaveField(QWidget *field)
 {
     setBackground(field, vbColor(LeftColour));
+    if (refuseText(field))
+        return false;
     runExit(field);
+    return true;
+}
+
+bool FieldBehaviour::refuseText(QWidget *field)
+{
+    const FieldHooks *hooks = findHooks(field);
+    if (!hooks || !hooks->money || holdsAmountOrNothing(field)) {
+        if (m_refused == field)
+            m_refused = nullptr;
+        return false;
+    }
+    m_refused = field;
+    Messages::info(m_window, moneyHelpText());
+    returnFocusTo(field);
+    return true;
+}
+
+QString FieldBehaviour::moneyHelpText()
+{
+    return u"Valor inválido. Digite o valor com no máximo duas casas decimais, por exemplo "
+           "1.500,00 ou 1500,50."_s;
 }
 
 // An exit rule may open a window of its own (an error message from a look-up) or
@@ -539,8 +669,15 @@ bool FieldBehaviour::handleKey(QWidget *field, QKeyEvent *event)
         auto *combo = qobject_cast<QComboBox *>(field);
         if (hooks && hooks->money) {
             EnterToNextControl(m_window, key);
-            if (QLineEdit *edit = lineEditOf(field))
+            if (QLineEdit *edit = lineEditOf(field); edit && key != 0) {
+                QString head = edit->text();
+                if (!edit->hasSelectedText() && edit->cursorPosition() == head.size()
+                    && regroupThousands(head, QString(), QChar(key))) {
+                    edit->setText(head);
+                    return true;
+                }
                 DecimalKeyFilter(edit->text(), key);
+            }
         } else {
             if (combo && hooks && hooks->autoComplete)
                 ComboAutoComplete(combo, key);
@@ -594,8 +731,19 @@ bool FieldBehaviour::eventFilter(QObject *watched, QEvent *event)
         // Qt is in the middle of handing the focus on: the widget it goes to gets its
         // focus-in only if nothing in the exit rule took the focus away meanwhile.
         QPointer<QWidget> target = QApplication::focusWidget();
-        leaveField(field);
-        restoreFocusMove(target);
+        if (leaveField(field))
+            restoreFocusMove(target);
+        break;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        // A middle click pastes the selection.
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()
+            && isEditorSurface(qobject_cast<QWidget *>(watched))
+            && !clipboardHasText(QClipboard::Selection))
+            return true;
         break;
     }
     case QEvent::KeyPress: {
@@ -603,6 +751,8 @@ bool FieldBehaviour::eventFilter(QObject *watched, QEvent *event)
         auto *widget = qobject_cast<QWidget *>(watched);
         if (!widget || widget != QApplication::focusWidget())
             break;
+        if (keyEvent->matches(QKeySequence::Paste) && !clipboardHasText(QClipboard::Clipboard))
+            return true;
         const bool plainKey = !(keyEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
         if (plainKey && (keyEvent->key() == Qt::Key_Tab || keyEvent->key() == Qt::Key_Backtab)) {
             const bool back = keyEvent->key() == Qt::Key_Backtab

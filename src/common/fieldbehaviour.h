@@ -55,7 +55,10 @@ void StripeGridRows(FlexGrid *grid, const QColor &colour);
 // it later) selects its whole text and turns light yellow on entry, turns white on
 // leaving and then runs its exit rule; Enter moves on as Tab does (multi-line boxes
 // take Enter as a line break). Tab and Enter also reach fields on tab pages that are
-// not in front. Enter on a focused button presses it.
+// not in front. Enter on a focused button presses it. A paste with no text to paste
+// (Ctrl+V, Shift+Insert, a middle click on an empty selection) does nothing in any
+// box of the window: some Qt versions crash when a multi-line box is handed an empty
+// clipboard, the normal state right after logging in to a desktop.
 class FieldBehaviour : public QObject
 {
     Q_OBJECT
@@ -67,10 +70,18 @@ public:
     // install() applies it to dialogs itself.
     static void installDialog(QDialog *dialog);
 
-    // Money field: Enter moves on, then only digits, backspace and one decimal comma
-    // pass (a dot becomes a comma); a paste or other edit that would bring in anything
-    // else is undone.
+    // Money field. Typing and pasting follow one rule: Enter moves on, then only
+    // digits, backspace and one decimal comma pass, and a "." becomes ",". A separator
+    // typed (or pasted) right after a comma and exactly three digits turns that comma
+    // back into a thousands point, so "1.234,56" comes in as "1234,56". A paste or
+    // other edit with anything the keys would refuse is undone. On leaving (and in
+    // commitFocusedField) a text that is not an amount, more than two decimals above
+    // all ("1,23456", "1,500"), is refused: moneyHelpText() is shown and the field
+    // keeps the focus, its exit rule not run. An empty field may be left: the window's
+    // exit rule says what empty means.
     static void setMoneyField(QWidget *field);
+    // "Valor inválido. Digite o valor com no máximo duas casas decimais, …"
+    static QString moneyHelpText();
     // List field that completes what is typed.
     static void setAutoComplete(QComboBox *combo);
     // Entry without selecting the text (the colour still changes).
@@ -85,8 +96,10 @@ public:
 
     // Runs the exit rule of the window's field that has the focus, leaving the focus
     // where it is. Every command (button, menu item, shortcut) calls it first, so that
-    // what it saves or searches is what leaving the field would have left.
-    static void commitFocusedField(QWidget *window);
+    // what it saves or searches is what leaving the field would have left. False when
+    // a field refuses its text (a money field holding no amount; the message has been
+    // shown and the field has the focus): the command then does nothing.
+    static bool commitFocusedField(QWidget *window);
 
     // Applies the behaviour to one field now (install() finds them by itself).
     void addField(QWidget *field);
@@ -100,12 +113,16 @@ private:
     void watchTree(QWidget *root);
     bool handleKey(QWidget *field, QKeyEvent *event);
     void enterField(QWidget *field, bool select);
-    void leaveField(QWidget *field);
+    // False when the field refused its text and keeps the focus.
+    bool leaveField(QWidget *field);
+    bool refuseText(QWidget *field);
     void restoreFocusMove(const QPointer<QWidget> &target);
 
     QPointer<QWidget> m_window;
     // The field that has been entered and not yet left.
     QPointer<QWidget> m_current;
+    // A money field whose text was refused and not yet put right.
+    QPointer<QWidget> m_refused;
 };
 
 } // namespace velonix

@@ -22,13 +22,16 @@ struct NumberedTable
 // number. Served by the index of numberingIndexSql(), never by a scan.
 QString nextNumericCode(const Database &db, const NumberedTable &t);
 
+// The largest all-digit code as stored ("00041"); empty when the table has none.
+QString largestNumericCode(const Database &db, const NumberedTable &t);
+
 // The numeric order of codes ("9999999" before "10000000"), for ORDER BY and for
 // navigation's comparisons: CAST(column AS INTEGER).
 QString numericCodeExpression(const QString &column);
 
 // The statement that creates the index serving nextNumericCode() and numeric order, for a
-// table's schema file: built from SQLite's own functions only, so any SQLite tool can
-// still read and write the file.
+// table's schema file: an index on the integer value of the codes, built from SQLite's
+// own functions only, so any SQLite tool can still read and write the file.
 QString numberingIndexSql(const QString &indexName, const QString &table, const QString &column);
 
 } // namespace velonix

@@ -6,9 +6,11 @@
 #include <QColor>
 #include <QStringList>
 #include <QTableView>
+#include <QTimer>
 
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace velonix {
 
@@ -20,8 +22,10 @@ struct SortKey
 
 // A grid's query, read a page at a time so that a list of a million rows costs what
 // its screen shows: the rows of `from` (the table and its conditions, the text after
-// FROM, with bound values in `params`) in `order`, whose terms together tell every
-// row apart (end it with the row identity: ID or rowid).
+// FROM, with bound values in `params`; no GROUP BY, ORDER BY or LIMIT of its own) in
+// `order`, whose terms together tell every row apart (end it with the row identity: ID
+// or rowid) and are never Null. Pages are found by their sort key (keyset paging), so
+// an index on the order's terms serves every page, the last one as well as the first.
 struct PagedQuery
 {
     QString fileName; // the data file by its system name ("CA.MDB")
@@ -32,9 +36,22 @@ struct PagedQuery
     QVector<SortKey> order;
 };
 
+// The parts of a query text "SELECT <columns> FROM <from> [ORDER BY <terms>]", split
+// at its own keywords (not inside brackets or quotes); false when it has no FROM.
+struct QueryParts
+{
+    QStringList columns;
+    QString from;
+    QVector<SortKey> order;
+};
+bool splitQuery(const QString &sql, QueryParts *parts);
+
 // The rows of a PagedQuery for a view. Each page is read by its own finished statement
 // (no statement stays open between events: in rollback-journal mode a half-read one
-// would block every desk's writes); pages are read when a view asks for their rows.
+// would block every desk's writes); pages are read when a view asks for their rows,
+// and only a few are kept. The rows are counted a slice at a time while the program is
+// idle, noting where each page begins: rowCount() grows to the total within moments,
+// the view's scroll bar with it, and a view that reaches the end fetches the rest.
 class PagedModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -50,8 +67,8 @@ public:
     // dates as dd/mm/yyyy); without one the stored text as it is.
     void setFormatter(std::function<QString(int column, const QVariant &value)> formatter);
 
-    // Replaces the query: counts its rows and reads the first page. Throws DbError,
-    // and the model then keeps what it showed.
+    // Replaces the query: reads the first page and starts counting. Throws DbError,
+    // and the model then keeps what it showed. Nothing of the old query is read further.
     void setQuery(const PagedQuery &query);
     // The same query read anew (other desks' rows included).
     void refresh();
@@ -59,7 +76,12 @@ public:
     void clear();
     const PagedQuery &query() const { return m_query; }
 
-    int totalRows() const { return m_total; }
+    // Every row of the query: finishes the count first when it is still going on.
+    int totalRows() const;
+    // Finishes the count now (Ctrl+End in a grid over this model).
+    Q_INVOKABLE void fetchAll();
+    // The count is complete: rowCount() is the total.
+    bool counted() const { return m_complete; }
     // A row's stored value (its page read when needed); invalid out of range or when
     // the read failed.
     QVariant value(int row, int column) const;
@@ -68,7 +90,10 @@ public:
     // and the pages after them; -1 when none.
     int findRow(int column, const QVariant &value) const;
 
+    // The rows counted so far (all of them once counted()).
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
@@ -80,17 +105,55 @@ public:
 signals:
     // A page read while drawing failed: its cells stay empty. The window shows it.
     void readFailed(const QString &message) const;
+    // The count is complete.
+    void countFinished(int total);
 
 private:
+    // Where a page begins: the first row whose sort key is at least `key`, after
+    // `skip` rows holding that very key.
+    struct PageStart
+    {
+        QVariantList key;
+        int skip = 0;
+    };
+    struct Statements
+    {
+        QString select; // "SELECT <columns>, <sort terms> FROM <table>"
+        QString where; // the query's own condition, empty for none
+        QString order; // " ORDER BY ..."
+        QString fromStart; // the condition "at or after a page start"
+        QString reverseOrder; // the order backwards, for the pages read from the end
+        QString count; // "SELECT count(*) FROM ..."
+    };
+
     const QVector<QVariantList> *page(int index) const;
-    QString orderClause() const;
+    // The rows of the page beginning at `start` (the first page for none). Throws DbError.
+    QVector<QVariantList> readPage(const PageStart *start) const;
+    QVector<QVariantList> readPageAround(int index) const;
+    QVector<QVariantList> readRows(const QString &sql, const Params &params) const;
+    QString pageSql(bool fromStart) const;
+    Params pageParams(const PageStart *start, int limit, int offset) const;
+    // Counts on from the last known page start; at most `rows` rows. False when failed.
+    bool countSome(int rows);
+    void countInSlices();
+    void finishCount();
+    void publishCount();
 
     PagedQuery m_query;
+    Statements m_sql;
     QStringList m_headers;
     std::function<QString(int, const QVariant &)> m_formatter;
     QColor m_stripe;
-    int m_total = 0;
+    int m_total = 0; // rows the views know of
+    int m_counting = 0; // rows counted
+    bool m_complete = true; // the total is known
+    bool m_startsComplete = true; // every page's start is known
+    bool m_finishedTold = false;
+    bool m_publishing = false;
+    // starts[p] begins page p + 1; page 0 begins at the first row.
+    std::vector<PageStart> m_starts;
     mutable std::map<int, QVector<QVariantList>> m_pages;
+    QTimer *m_counter;
 };
 
 // A read-only grid over a PagedModel: whole rows selected, a double-click or Enter on

@@ -239,7 +239,7 @@ ReportTable ReportControl::readDataFile(const ReportDefinition &def) const
     return ReportTable { m_dataFile, names, rows.rows() };
 }
 
-ReportDocument ReportControl::layOut() const
+ReportControl::Source ReportControl::readSource() const
 {
     if (m_reportFile.isEmpty())
         throw ReportError(u"Nenhum arquivo de relatório foi indicado para imprimir."_s);
@@ -262,7 +262,13 @@ ReportDocument ReportControl::layOut() const
         context.setParameter(name, value);
     context.formats.insert(u"cpfcnpj"_s,
                            [](const QVariant &v) { return formatTaxNumber(v.toString()); });
-    return layOutReport(def, table, context);
+    return Source { def, std::move(table), std::move(context) };
+}
+
+ReportDocument ReportControl::layOut() const
+{
+    const Source source = readSource();
+    return layOutReport(source.definition, source.table, source.context);
 }
 
 QString ReportControl::nextPdfPath(const ReportDocument &doc) const
@@ -287,7 +293,8 @@ bool ReportControl::print()
     try {
         const ReportDestination where = destination();
         setHourglass();
-        const ReportDocument doc = layOut();
+        const Source source = readSource();
+        const ReportDocument doc = layOutReport(source.definition, source.table, source.context);
         restoreHourglass();
 
         QPrinter printer(QPrinter::HighResolution);
@@ -307,7 +314,7 @@ bool ReportControl::print()
             writeReportPdf(doc, path, m_copies);
             restoreHourglass();
             m_lastPdf = path;
-            Messages::info(m_window, u"Relatório gravado em %1."_s.arg(path));
+            Messages::info(m_window, u"Relatório gravado em\n%1."_s.arg(path));
             break;
         }
         case ReportDestination::Printer:
@@ -320,7 +327,13 @@ bool ReportControl::print()
         case ReportDestination::Preview:
             prepare(printer, doc);
             printer.setCopyCount(m_copies);
-            previewReport(m_window, doc, printer);
+            previewReport(m_window, doc, printer,
+                          [&source](const QPageSize &size, QPageLayout::Orientation orientation) {
+                              ReportDefinition onPage = source.definition;
+                              onPage.pageSize = size;
+                              onPage.orientation = orientation;
+                              return layOutReport(onPage, source.table, source.context);
+                          });
             break;
         }
         return true;

@@ -85,6 +85,14 @@ private:
         bool range = false;
     };
 
+    // What a layout is made of: the report file, its rows, its parameters.
+    struct Source
+    {
+        ReportDefinition definition;
+        ReportTable table;
+        ReportContext context;
+    };
+    Source readSource() const;
     ReportTable readDataFile(const ReportDefinition &def) const;
     QString nextPdfPath(const ReportDocument &doc) const;
 

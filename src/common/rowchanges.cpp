@@ -33,7 +33,9 @@ bool updateChangedColumns(const Database &db, const QString &table, const QStrin
     for (int i = 0; i < changed.size(); ++i) {
         const QString name = u":vx_c%1"_s.arg(i);
         assignments << u"%1 = %2"_s.arg(changed[i], name);
-        params.append({ name, now.value(changed[i]) });
+        // A field left empty is stored as the empty text, never as Null.
+        const QString value = now.value(changed[i]);
+        params.append({ name, value.isNull() ? u""_s : value });
     }
     return db.exec(u"UPDATE %1 SET %2 WHERE %3"_s.arg(table, assignments.join(u", "_s), where),
                    params)

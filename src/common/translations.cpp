@@ -23,4 +23,10 @@ void installPortuguese(QApplication &app)
     }
 }
 
+void setUpApplication(QApplication &app, const QString &name)
+{
+    QApplication::setApplicationName(name);
+    installPortuguese(app);
+}
+
 } // namespace velonix

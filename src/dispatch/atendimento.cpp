@@ -1,5 +1,6 @@
 #include "atendimento.h"
 
+#include "atendecli.h"
 #include "command.h"
 #include "courierboard.h"
 #include "fieldbehaviour.h"
@@ -8,6 +9,8 @@
 #include "maskedbox.h"
 #include "messages.h"
 #include "money.h"
+#include "orderlist.h"
+#include "orderlistpage.h"
 #include "orderpassword.h"
 #include "orderpostings.h"
 #include "ordersheet.h"
@@ -15,6 +18,7 @@
 #include "registerdescription.h"
 #include "registerfields.h"
 #include "registerrepository.h"
+#include "servi2.h"
 #include "session.h"
 
 #include <QCheckBox>
@@ -136,6 +140,7 @@ Atendimento::Atendimento(QWidget *parent)
     setDefaults();
     guarded(this, [this] { nr->setText(QString::number(m_orders.count())); });
     guarded(this, [this] { refillBoard(); });
+    guarded(this, [this] { m_list->showAllOrders(); });
     if (const std::optional<PendingService> service = takePendingService())
         pickService(service->service, service->price);
 }
@@ -218,6 +223,14 @@ void Atendimento::buildWindow()
 
     SSTab1 = named(new QTabWidget(this), u"SSTab1"_s, u"Páginas"_s);
     SSTab1->addTab(buildOrderPage(), u"01- Atendimento"_s);
+    m_list = new OrderListPage(SSTab1);
+    SSTab1->addTab(m_list, u"02- Pesquisa e Relatórios"_s);
+    connect(m_list, &OrderListPage::orderPicked, this, [this](const QString &code) {
+        runCommand(this, [this, &code] {
+            showOrder(code);
+            SSTab1->setCurrentIndex(0);
+        });
+    });
     layout->addWidget(SSTab1, 1);
 
     addCommand(Command16, grava, &Atendimento::save);
@@ -225,6 +238,23 @@ void Atendimento::buildWindow()
     addCommand(Command11, df, &Atendimento::deleteOrder);
     addCommand(Command2, volta, &Atendimento::closeWindow);
     addCommand(Command6, nullptr, &Atendimento::changeStatus);
+    connectCommand(this, Command1, nullptr, [this] { showOrderIfAny(firstOrderCode()); });
+    connectCommand(this, Command12, nullptr, [this] { showOrderIfAny(lastOrderCode()); });
+    connectCommand(this, Command13, nullptr, [this] {
+        if (!CODIGO->text().isEmpty())
+            showOrderIfAny(previousOrderCode(CODIGO->text()));
+    });
+    connectCommand(this, Command14, nullptr, [this] {
+        if (!CODIGO->text().isEmpty())
+            showOrderIfAny(nextOrderCode(CODIGO->text()));
+    });
+    const std::pair<QPushButton *, ClientPickMode> searches[]
+        = { { Command5, ClientPickMode::Client },
+            { Command21, ClientPickMode::PickUp },
+            { Command22, ClientPickMode::Delivery } };
+    for (const auto &[button, mode] : searches)
+        connectCommand(this, button, nullptr, [this, mode] { searchClient(this, this, mode); });
+    connectCommand(this, Command19, nullptr, [this] { pickServiceFromTable(this, this); });
     new PromptListEditor(orderStatusList(), Command23, ST);
     // The menu's "Imprime" prints the sheet, as the toolbar button of that name does.
     addCommand(Command8, imprime, &Atendimento::printSheet);
@@ -642,6 +672,13 @@ void Atendimento::busca()
     takeStored(*order);
 }
 
+// The navigation shows the order found; with none found the order on screen stays.
+void Atendimento::showOrderIfAny(const std::optional<QString> &code)
+{
+    if (code)
+        showOrder(*code);
+}
+
 void Atendimento::showOrder(const QString &code)
 {
     CODIGO->setText(code);
@@ -675,6 +712,7 @@ void Atendimento::newOrder()
     CODIGO->clear();
     m_rowId = 0;
     m_loaded.clear();
+    guarded(this, [this] { m_list->showDay(QDate::currentDate()); });
     focusField(a4);
     restoreHourglass();
 }

@@ -21,6 +21,7 @@ namespace velonix {
 
 class FlexGrid;
 class MaskEdBox;
+class OrderListPage;
 
 // The service-order window: the office takes a courier order over the telephone,
 // gives it to a courier, saves it with its money movements and follows its status.
@@ -66,6 +67,7 @@ private:
     void printSheet();
     void printTicket();
     void closeWindow() { close(); }
+    void showOrderIfAny(const std::optional<QString> &code);
 
     void setDefaults();
     FieldValues screenValues() const;
@@ -102,6 +104,7 @@ private:
     QLabel *nr = nullptr;     // number of orders stored
     QLabel *Label36 = nullptr; // the title
     QTabWidget *SSTab1 = nullptr;
+    OrderListPage *m_list = nullptr; // the tab "02- Pesquisa e Relatórios"
 
     QComboBox *A1 = nullptr;  // taker, disabled
     MaskEdBox *A2 = nullptr;  // order date

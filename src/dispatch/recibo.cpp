@@ -1,6 +1,7 @@
 #include "recibo.h"
 
 #include "amountinwords.h"
+#include "command.h"
 #include "digits.h"
 #include "employeerecord.h"
 #include "fieldbehaviour.h"
@@ -248,25 +249,15 @@ RECIBO::RECIBO(QWidget *parent)
     FieldBehaviour::onExit(R2, [this] { guarded(this, [this] { leavePayer(); }); });
     FieldBehaviour::onExit(R9, [this] { leaveAmount(); });
 
-    const auto command = [this](void (RECIBO::*handler)()) {
-        return [this, handler] {
-            FieldBehaviour::commitFocusedField(this);
-            guarded(this, [this, handler] { (this->*handler)(); });
-        };
-    };
-    connect(Command16, &QToolButton::clicked, this, command(&RECIBO::save));
-    connect(fg, &QAction::triggered, this, command(&RECIBO::save));
-    connect(Command8, &QToolButton::clicked, this, command(&RECIBO::limpa));
-    connect(sdf, &QAction::triggered, this, command(&RECIBO::limpa));
-    connect(Command11, &QToolButton::clicked, this, command(&RECIBO::remove));
-    connect(ghg, &QAction::triggered, this, command(&RECIBO::remove));
-    connect(Command1, &QToolButton::clicked, this, command(&RECIBO::print));
-    connect(jkj, &QAction::triggered, this, command(&RECIBO::print));
-    connect(Command2, &QPushButton::clicked, this, command(&RECIBO::showList));
+    connectCommand(this, Command16, fg, [this] { save(); });
+    connectCommand(this, Command8, sdf, [this] { limpa(); });
+    connectCommand(this, Command11, ghg, [this] { remove(); });
+    connectCommand(this, Command1, jkj, [this] { print(); });
+    connectCommand(this, Command2, nullptr, [this] { showList(); });
     connect(Command7, &QToolButton::clicked, this, &QDialog::reject);
     connect(nmn, &QAction::triggered, this, &QDialog::reject);
     connect(Grid1, &PagedGrid::rowActivated, this,
-            [this](int row) { guarded(this, [this, row] { pickListRow(row); }); });
+            [this](int row) { runCommand(this, [this, row] { pickListRow(row); }); });
 
     resize(760, 470);
     load();

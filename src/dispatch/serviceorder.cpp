@@ -1,6 +1,7 @@
 #include "serviceorder.h"
 
 #include "numbering.h"
+#include "orderlist.h"
 
 using namespace Qt::StringLiterals;
 
@@ -73,7 +74,7 @@ ServiceOrder ServiceOrderRepository::insert(const FieldValues &fields) const
     Database db(orderFile);
     Transaction tx(db);
     ServiceOrder order;
-    order.values = fields;
+    order.values = withOrderSearchKeys(fields);
     order.values.insert(u"CODIGO"_s, nextNumericCode(db, orderNumbering));
     order.values.insert(u"moto"_s, u"0"_s);
     QStringList columns;
@@ -97,9 +98,12 @@ ServiceOrderRepository::WriteResult ServiceOrderRepository::alter(qint64 rowId,
 {
     Database db(orderFile);
     Transaction tx(db);
+    // The search keys change with the columns they fold, and only then.
+    const FieldValues before = withOrderSearchKeys(loaded);
+    const FieldValues after = withOrderSearchKeys(now);
     const bool written = unlocked
-        ? updateChangedColumns(db, u"atende"_s, u"ID"_s, rowId, loaded, now)
-        : updateChangedColumns(db, u"atende"_s, u"ID"_s, rowId, loaded, now, notDelivered,
+        ? updateChangedColumns(db, u"atende"_s, u"ID"_s, rowId, before, after)
+        : updateChangedColumns(db, u"atende"_s, u"ID"_s, rowId, before, after, notDelivered,
                                deliveredParam);
     const WriteResult result = written ? WriteResult::Written : refusal(db, rowId);
     tx.commit();
@@ -113,9 +117,10 @@ ServiceOrderRepository::WriteResult ServiceOrderRepository::setStatus(qint64 row
     Transaction tx(db);
     Params params = deliveredParam;
     params.append({ u":st"_s, status });
+    params.append({ u":kst"_s, withOrderSearchKeys({ { u"ST"_s, status } }).value(u"KST"_s) });
     params.append({ u":id"_s, rowId });
-    const int changed
-        = db.exec(u"UPDATE atende SET ST = :st WHERE ID = :id AND "_s + notDelivered, params);
+    const int changed = db.exec(
+        u"UPDATE atende SET ST = :st, KST = :kst WHERE ID = :id AND "_s + notDelivered, params);
     const WriteResult result = changed > 0 ? WriteResult::Written : refusal(db, rowId);
     tx.commit();
     return result;

@@ -149,7 +149,7 @@ std::optional<QString> AccountRecord::lastCode() const
             .query(u"SELECT codigo FROM a1 ORDER BY %1 DESC, ID DESC LIMIT 1"_s.arg(kCodeOrder)));
 }
 
-std::optional<QString> AccountRecord::previousCode(const QString &code) const
+std::optional<QString> AccountRecord::neighbourCode(const QString &code, bool after) const
 {
     Database db(m_ledger.fileName);
     const RecordSet here
@@ -157,23 +157,30 @@ std::optional<QString> AccountRecord::previousCode(const QString &code) const
             { { u":c"_s, code } });
     if (here.isEmpty())
         return std::nullopt;
-    // Row values keep codes of one numeric value ("7" and "00007") in a fixed order.
-    return firstText(db.query(u"SELECT codigo FROM a1 WHERE (%1, ID) < (:n, :id) "
-                              "ORDER BY %1 DESC, ID DESC LIMIT 1"_s.arg(kCodeOrder),
-        { { u":n"_s, here.value(0) }, { u":id"_s, here.value(1) } }));
+    const Params p { { u":n"_s, here.value(0) }, { u":id"_s, here.value(1) } };
+    // Codes of one numeric value ("7" and "00007") first, in row order; then the nearest
+    // value. Two seeks on the numeric index rather than one comparison it cannot serve.
+    const QString same = after ? u">"_s : u"<"_s;
+    const QString direction = after ? u""_s : u" DESC"_s;
+    if (const std::optional<QString> tie = firstText(db.query(
+            u"SELECT codigo FROM a1 WHERE %1 = :n AND ID %2 :id ORDER BY ID%3 LIMIT 1"_s.arg(
+                kCodeOrder, same, direction),
+            p)))
+        return tie;
+    return firstText(
+        db.query(u"SELECT codigo FROM a1 WHERE %1 %2 :n ORDER BY %1%3, ID%3 LIMIT 1"_s.arg(
+                     kCodeOrder, same, direction),
+            { { u":n"_s, here.value(0) } }));
+}
+
+std::optional<QString> AccountRecord::previousCode(const QString &code) const
+{
+    return neighbourCode(code, false);
 }
 
 std::optional<QString> AccountRecord::nextCode(const QString &code) const
 {
-    Database db(m_ledger.fileName);
-    const RecordSet here
-        = db.query(u"SELECT %1, ID FROM a1 WHERE codigo = :c ORDER BY ID LIMIT 1"_s.arg(kCodeOrder),
-            { { u":c"_s, code } });
-    if (here.isEmpty())
-        return std::nullopt;
-    return firstText(db.query(u"SELECT codigo FROM a1 WHERE (%1, ID) > (:n, :id) "
-                              "ORDER BY %1, ID LIMIT 1"_s.arg(kCodeOrder),
-        { { u":n"_s, here.value(0) }, { u":id"_s, here.value(1) } }));
+    return neighbourCode(code, true);
 }
 
 PagedQuery AccountRecord::listQuery(

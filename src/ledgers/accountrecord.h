@@ -85,6 +85,7 @@ public:
     static QVariant centavos(const QString &amountText);
 
 private:
+    std::optional<QString> neighbourCode(const QString &code, bool after) const;
     PagedQuery listQuery(const QString &where, const Params &params, const QString &order) const;
 
     const AccountLedger &m_ledger;

@@ -1,5 +1,7 @@
 #include "accountregister.h"
 
+#include "registernamebox.h"
+
 #include "accountreport.h"
 #include "cashentry.h"
 #include "fieldbehaviour.h"
@@ -57,17 +59,6 @@ namespace {
     QString amountCell(const QVariant &cents)
     {
         return cents.isNull() ? QString() : Money::fromCents(cents.toLongLong()).format();
-    }
-
-    QStringList partyNames(RegisterKind kind)
-    {
-        const RecordSet rows = Database(registerDescription(kind).fileName)
-                                   .query(u"SELECT C5 FROM B1 ORDER BY C5"_s);
-        QStringList names;
-        names.reserve(rows.recordCount());
-        for (const auto &row : rows.rows())
-            names << row.value(0).toString();
-        return names;
     }
 
     // An amount as stored by this window ("1234,50"); a text that is no amount as it is.
@@ -392,6 +383,10 @@ AccountRegister::AccountRegister(const AccountLedger &ledger, QWidget *parent)
     for (MaskEdBox *box : { C12, C16 })
         FieldBehaviour::onExit(box, [box] { box->setValue(moneyOnExit(box->value())); });
     FieldBehaviour::onExit(CODIGO, [this] { busca(); });
+    // Both name boxes offer the names of the register that begin with what is typed,
+    // read at each key: no window reads a register of a million names whole.
+    for (QComboBox *names : { C6, K3 })
+        offerRegisterNames(names, m_ledger.names);
     // The code box is the last field: Enter goes round to the first.
     FieldBehaviour::onKey(CODIGO, [this](int &key) {
         if (key == 13) {
@@ -418,7 +413,6 @@ AccountRegister::AccountRegister(const AccountLedger &ledger, QWidget *parent)
         showList(q);
         showCount();
     });
-    fillNames();
     guarded(this, [this] {
         C4->addItems(listNames(accountTypeList()));
         C4->setEditText(QString());
@@ -433,23 +427,16 @@ AccountRegister::AccountRegister(const AccountLedger &ledger, QWidget *parent)
     C1->setFocus();
 }
 
-void AccountRegister::fillNames()
-{
-    guarded(this, [this] {
-        const QStringList names = partyNames(m_ledger.names);
-        C6->addItems(names);
-        K3->addItems(names);
-    });
-    C6->setEditText(QString());
-    K3->setEditText(QString());
-}
-
 void AccountRegister::reloadNames()
 {
-    FieldBehaviour::commitFocusedField(this);
-    C6->clear();
-    K3->clear();
-    fillNames();
+    // A field that refuses its text (a money field holding no amount) stops the command.
+    if (!FieldBehaviour::commitFocusedField(this))
+        return;
+    // The lists are read as the user types; reloading starts both boxes anew.
+    for (QComboBox *names : { C6, K3 }) {
+        names->clear();
+        names->setEditText(QString());
+    }
 }
 
 void AccountRegister::showCount() { nr->setText(QString::number(m_record.count())); }
@@ -532,7 +519,8 @@ void AccountRegister::busca()
 
 void AccountRegister::newEntry()
 {
-    FieldBehaviour::commitFocusedField(this);
+    if (!FieldBehaviour::commitFocusedField(this))
+        return;
     CODIGO->clear();
     const QDate today = QDate::currentDate();
     setDay(C1, today);
@@ -553,7 +541,8 @@ void AccountRegister::newEntry()
 
 void AccountRegister::save()
 {
-    FieldBehaviour::commitFocusedField(this);
+    if (!FieldBehaviour::commitFocusedField(this))
+        return;
     auto fail = [this](QWidget *field, const QString &text) {
         Messages::info(this, text);
         SSTab2->setCurrentIndex(0);
@@ -602,7 +591,8 @@ void AccountRegister::save()
 
 void AccountRegister::deleteEntry()
 {
-    FieldBehaviour::commitFocusedField(this);
+    if (!FieldBehaviour::commitFocusedField(this))
+        return;
     if (!Messages::question(this, u"Confirma exclusão?"_s))
         return;
     // Only the entry loaded, by its row identity: never another desk's entry that has
@@ -619,7 +609,8 @@ void AccountRegister::deleteEntry()
 
 void AccountRegister::search(AccountSearch::Kind kind)
 {
-    FieldBehaviour::commitFocusedField(this);
+    if (!FieldBehaviour::commitFocusedField(this))
+        return;
     AccountSearch s;
     s.kind = kind;
     s.status = Option1->isChecked() ? m_ledger.openWord : m_ledger.settledWord;
@@ -653,19 +644,22 @@ void AccountRegister::step(const std::optional<QString> &code)
 
 void AccountRegister::first()
 {
-    FieldBehaviour::commitFocusedField(this);
+    if (!FieldBehaviour::commitFocusedField(this))
+        return;
     guarded(this, [this] { step(m_record.firstCode()); });
 }
 
 void AccountRegister::last()
 {
-    FieldBehaviour::commitFocusedField(this);
+    if (!FieldBehaviour::commitFocusedField(this))
+        return;
     guarded(this, [this] { step(m_record.lastCode()); });
 }
 
 void AccountRegister::previous()
 {
-    FieldBehaviour::commitFocusedField(this);
+    if (!FieldBehaviour::commitFocusedField(this))
+        return;
     if (CODIGO->text().isEmpty())
         return;
     guarded(this, [this] { step(m_record.previousCode(CODIGO->text())); });
@@ -673,7 +667,8 @@ void AccountRegister::previous()
 
 void AccountRegister::next()
 {
-    FieldBehaviour::commitFocusedField(this);
+    if (!FieldBehaviour::commitFocusedField(this))
+        return;
     if (CODIGO->text().isEmpty())
         return;
     guarded(this, [this] { step(m_record.nextCode(CODIGO->text())); });
@@ -681,7 +676,8 @@ void AccountRegister::next()
 
 void AccountRegister::printList()
 {
-    FieldBehaviour::commitFocusedField(this);
+    if (!FieldBehaviour::commitFocusedField(this))
+        return;
     guarded(this, [this] {
         const PagedModel *model = Grid1->pagedModel();
         const RecordSet rows

@@ -102,7 +102,6 @@ private:
     void showCount();
     void showList(const PagedQuery &query);
     void step(const std::optional<QString> &code);
-    void fillNames();
 
     const AccountLedger &m_ledger;
     AccountRecord m_record;

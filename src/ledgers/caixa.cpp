@@ -367,7 +367,9 @@ CAIXA::CAIXA(QWidget *parent)
 
 void CAIXA::startDay()
 {
-    FieldBehaviour::commitFocusedField(this);
+    // A field that refuses its text (a money field holding no amount) stops the command.
+    if (!FieldBehaviour::commitFocusedField(this))
+        return;
     showDay(false);
 }
 
@@ -435,7 +437,8 @@ void CAIXA::clearEntryFields()
 
 void CAIXA::save()
 {
-    FieldBehaviour::commitFocusedField(this);
+    if (!FieldBehaviour::commitFocusedField(this))
+        return;
     if (A5->value().isEmpty())
         A5->setValue(Money().format());
     if (A6->currentText().isEmpty()) {
@@ -476,7 +479,12 @@ void CAIXA::save()
         appendRow(row);
         (row.operation == cashDebit() ? m_debits : m_credits) += row.amount;
         showTotals();
-        StripeGridRows(Grid1, kStripe);
+        // The rows above keep their stripes: only the new row takes its colour, by the
+        // rule StripeGridRows paints the whole grid with.
+        const int last = Grid1->rows() - 1;
+        const QColor colour = last % 2 != Grid1->fixedRows() % 2 ? kStripe : Grid1->backColor();
+        for (int c = Grid1->fixedCols(); c < Grid1->cols(); ++c)
+            Grid1->setCellBackground(last, c, colour);
     } else {
         // An entry of another day than the one shown joins its own day: that day comes up.
         showDay(true);
@@ -501,7 +509,8 @@ void CAIXA::pick(int row)
 
 void CAIXA::deletePicked()
 {
-    FieldBehaviour::commitFocusedField(this);
+    if (!FieldBehaviour::commitFocusedField(this))
+        return;
     if (!Messages::question(this, u"Deseja realmente apagar este lançamento?"_s))
         return;
     if (m_pickedId != 0) {
@@ -521,7 +530,8 @@ void CAIXA::deletePicked()
 
 void CAIXA::list(CashListing kind)
 {
-    FieldBehaviour::commitFocusedField(this);
+    if (!FieldBehaviour::commitFocusedField(this))
+        return;
     CashListingRequest request { kind, isoDayOf(k1), isoDayOf(k2), Combo1->currentText() };
     if (kind == CashListing::Group && request.group.isEmpty()) {
         Messages::info(this, u"Selecione o grupo antes."_s);
@@ -555,7 +565,8 @@ void CAIXA::consultDay(int row)
 
 void CAIXA::printDay()
 {
-    FieldBehaviour::commitFocusedField(this);
+    if (!FieldBehaviour::commitFocusedField(this))
+        return;
     const QString day = isoDayOf(A1);
     guarded(this, [&] {
         ReportControl report = cashDayReport(this, day, Session::current().companyName);
@@ -568,7 +579,8 @@ void CAIXA::printDay()
 
 void CAIXA::printPeriod()
 {
-    FieldBehaviour::commitFocusedField(this);
+    if (!FieldBehaviour::commitFocusedField(this))
+        return;
     guarded(this, [&] { cashPeriodReport(this, m_listing).print(); });
 }
 

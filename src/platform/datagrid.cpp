@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 using namespace Qt::StringLiterals;
@@ -20,16 +21,77 @@ void DataGridModel::setColumns(const QStringList &captions)
 void DataGridModel::setRows(QVector<QStringList> rows)
 {
     beginResetModel();
+    for (const auto &connection : std::as_const(m_sourceConnections))
+        disconnect(connection);
+    m_sourceConnections.clear();
+    m_source = nullptr;
     m_rows = std::move(rows);
     m_currentRow = -1;
     endResetModel();
 }
 
+void DataGridModel::setSource(QAbstractItemModel *source)
+{
+    if (!source) {
+        setRows({});
+        return;
+    }
+    setRows({});
+    beginResetModel();
+    m_source = source;
+    m_sourceConnections = {
+        connect(source, &QAbstractItemModel::modelAboutToBeReset, this,
+                [this] { beginResetModel(); }),
+        connect(source, &QAbstractItemModel::modelReset, this,
+                [this] {
+                    m_currentRow = -1;
+                    endResetModel();
+                }),
+        connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                [this](const QModelIndex &, int first, int last) {
+                    beginInsertRows(QModelIndex(), first, last);
+                }),
+        connect(source, &QAbstractItemModel::rowsInserted, this, [this] { endInsertRows(); }),
+        connect(source, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex &from, const QModelIndex &to) {
+                    emit dataChanged(index(from.row(), 0),
+                                     index(to.row(), qMax(0, columnCount() - 1)));
+                }),
+        connect(source, &QObject::destroyed, this, [this] { setRows({}); }),
+    };
+    endResetModel();
+}
+
+QVector<QStringList> DataGridModel::rows() const
+{
+    if (!m_source)
+        return m_rows;
+    QVector<QStringList> out;
+    for (int row = 0; row < rowCount(); ++row) {
+        QStringList cells;
+        for (int col = 0; col < columnCount(); ++col)
+            cells << text(row, col);
+        out << cells;
+    }
+    return out;
+}
+
+bool DataGridModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_source && m_source->canFetchMore(QModelIndex());
+}
+
+void DataGridModel::fetchMore(const QModelIndex &parent)
+{
+    if (!parent.isValid() && m_source)
+        m_source->fetchMore(QModelIndex());
+}
+
 void DataGridModel::setCurrentRow(int row)
 {
     const int previous = m_currentRow;
-    m_currentRow = row >= 0 && row < m_rows.size() ? row : -1;
-    if (previous >= 0 && previous < m_rows.size())
+    m_currentRow = row >= 0 && row < rowCount() ? row : -1;
+    if (previous >= 0 && previous < rowCount())
         emit headerDataChanged(Qt::Vertical, previous, previous);
     if (m_currentRow >= 0 && m_currentRow != previous)
         emit headerDataChanged(Qt::Vertical, m_currentRow, m_currentRow);
@@ -37,15 +99,19 @@ void DataGridModel::setCurrentRow(int row)
 
 QString DataGridModel::text(int row, int col) const
 {
-    if (row < 0 || row >= m_rows.size() || col < 0)
+    if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount())
         return QString();
+    if (m_source)
+        return m_source->data(m_source->index(row, col)).toString();
     const QStringList &cells = m_rows[row];
     return col < cells.size() ? cells[col] : QString();
 }
 
 int DataGridModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    if (parent.isValid())
+        return 0;
+    return m_source ? m_source->rowCount() : int(m_rows.size());
 }
 
 int DataGridModel::columnCount(const QModelIndex &parent) const
@@ -69,7 +135,7 @@ QVariant DataGridModel::headerData(int section, Qt::Orientation orientation, int
     if (orientation == Qt::Horizontal)
         return section >= 0 && section < m_captions.size() ? QVariant(m_captions[section]) : QVariant();
     // Record selectors carry no number; the current row's shows a pointer.
-    if (section < 0 || section >= m_rows.size())
+    if (section < 0 || section >= rowCount())
         return QVariant();
     return section == m_currentRow ? QVariant(u"\u25B8"_s) : QVariant(QString());
 }
@@ -108,6 +174,31 @@ DataGrid::DataGrid(QWidget *parent)
             });
     connect(this, &QAbstractItemView::activated, this,
             [this](const QModelIndex &index) { emit rowActivated(index.row()); });
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { m_rowBeforeReset = currentRow(); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::afterReset);
+}
+
+void DataGrid::afterReset()
+{
+    if (m_model->rowCount() > 0)
+        setCurrentRow(0);
+    else if (m_rowBeforeReset >= 0)
+        emit currentRowChanged(-1);
+    m_rowBeforeReset = -1;
+}
+
+void DataGrid::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_End && (event->modifiers() & Qt::ControlModifier)) {
+        // A source that can count its rows at once says so with fetchAll().
+        QAbstractItemModel *source = m_model->source();
+        if (!source || !QMetaObject::invokeMethod(source, "fetchAll")) {
+            while (m_model->canFetchMore(QModelIndex()))
+                m_model->fetchMore(QModelIndex());
+        }
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void DataGrid::mouseDoubleClickEvent(QMouseEvent *event)
@@ -125,12 +216,12 @@ void DataGrid::setColumns(const QStringList &captions)
 
 void DataGrid::setRows(QVector<QStringList> rows)
 {
-    const int before = currentRow();
     m_model->setRows(std::move(rows));
-    if (m_model->rowCount() > 0)
-        setCurrentRow(0);
-    else if (before >= 0)
-        emit currentRowChanged(-1);
+}
+
+void DataGrid::setSource(QAbstractItemModel *source)
+{
+    m_model->setSource(source);
 }
 
 int DataGrid::currentRow() const

@@ -7,7 +7,10 @@
 
 namespace velonix {
 
-// The rows a data-bound grid shows: text only, the shown columns only.
+// The rows a data-bound grid shows: text only, the shown columns only. They are either
+// given (setRows) or read from a source model as they are drawn (setSource): a model
+// that reads its rows a page at a time, so that a grid of a million rows costs what
+// it shows.
 class DataGridModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -18,7 +21,13 @@ public:
     void setColumns(const QStringList &captions);
     const QStringList &columns() const { return m_captions; }
     void setRows(QVector<QStringList> rows);
-    const QVector<QStringList> &rows() const { return m_rows; }
+    // Shows the first columns of `source` (one per caption), following its resets and
+    // the rows it adds; nullptr shows the given rows again.
+    void setSource(QAbstractItemModel *source);
+    QAbstractItemModel *source() const { return m_source; }
+    // The shown cells of every row: the rows given, or every row of the source read
+    // through it (for tests and short lists only).
+    QVector<QStringList> rows() const;
     QString text(int row, int col) const;
     // The row the record selector points at.
     void setCurrentRow(int row);
@@ -29,10 +38,14 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
 
 private:
     QStringList m_captions;
     QVector<QStringList> m_rows;
+    QAbstractItemModel *m_source = nullptr;
+    QList<QMetaObject::Connection> m_sourceConnections;
     int m_currentRow = -1;
 };
 
@@ -50,6 +63,9 @@ public:
     QStringList columns() const { return m_model->columns(); }
     // Replaces every row; the current row becomes the first one (none when empty).
     void setRows(QVector<QStringList> rows);
+    // Shows a source model's rows (see DataGridModel::setSource); each reset of the
+    // source makes its first row current, as setRows does.
+    void setSource(QAbstractItemModel *source);
     int rowCount() const { return m_model->rowCount(); }
     int columnCount() const { return m_model->columnCount(); }
     QString text(int row, int col) const { return m_model->text(row, col); }
@@ -75,9 +91,14 @@ signals:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    // Ctrl+End reaches the last row even while the source is still counting its rows.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void afterReset();
+
     DataGridModel *m_model;
+    int m_rowBeforeReset = -1;
 };
 
 } // namespace velonix

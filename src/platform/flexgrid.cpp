@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 namespace velonix {
@@ -149,6 +150,14 @@ void FlexGrid::setCol(int col)
 {
     const int r = row() >= 0 ? row() : qMin(m_fixedRows, rowCount() - 1);
     setCurrentCell(r, col);
+}
+
+void FlexGrid::showFromTop()
+{
+    if (rows() > fixedRows() && cols() > 0)
+        setCurrentCell(fixedRows(), 0);
+    scrollToTop();
+    horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
 }
 
 QString FlexGrid::text() const

@@ -42,6 +42,11 @@ public:
     int col() const;
     void setRow(int row);
     void setCol(int col);
+    // The current cell to the first data row, first column, and the view to the top
+    // left corner: a list just filled is read from its top (striping it leaves the
+    // current cell on its last cell, which would keep the view scrolled there).
+    void showFromTop();
+
     // The text of the current cell.
     QString text() const;
     void setText(const QString &text);

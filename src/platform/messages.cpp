@@ -1,10 +1,14 @@
 #include "messages.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 
 using namespace Qt::StringLiterals;
 
@@ -12,11 +16,44 @@ namespace velonix {
 
 namespace {
 
+// A message box wraps its text at about half the screen's width and breaks a word
+// too long for that where it can: a long path of a file would read "…/relatorios/"
+// on one line and the file's name on the next. The label asks for the width of its
+// widest word, as far as the box may grow, so lines wrap between words only.
+void keepWordsWhole(QMessageBox &box)
+{
+    auto *label = box.findChild<QLabel *>(u"qt_msgbox_label"_s);
+    const QScreen *screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    if (!label || !screen)
+        return;
+    const QFontMetrics metrics(label->font());
+    static const QRegularExpression space(u"\\s+"_s);
+    int widest = 0;
+    const QStringList words = label->text().split(space, Qt::SkipEmptyParts);
+    for (const QString &word : words)
+        widest = std::max(widest, metrics.horizontalAdvance(word) + metrics.averageCharWidth());
+    // The box itself grows to min(screen width - 480, 1000) at most, with room kept
+    // there for the icon and the margins.
+    // Words of ordinary length wrap well as they are; a minimum width asked for them
+    // would leave a long text's box one short line high.
+    if (widest < 300)
+        return;
+    const int limit = std::min(screen->availableGeometry().width() - 480, 1000) - 80;
+    label->setMinimumWidth(std::min(widest, limit));
+}
+
+// The program's title on every box that names no title of its own. Not the
+// application's display name: none is set, so that the desktop appends nothing to
+// the windows' captions.
+QString &programTitleText()
+{
+    static QString title = u"Velonix"_s;
+    return title;
+}
+
 QString programTitle()
 {
-    return QApplication::applicationDisplayName().isEmpty()
-        ? u"Velonix"_s
-        : QApplication::applicationDisplayName();
+    return programTitleText();
 }
 
 class BoxMessages : public Messages
@@ -27,6 +64,7 @@ protected:
         QMessageBox box(parent);
         box.setWindowTitle(title.isEmpty() ? programTitle() : title);
         box.setText(text);
+        keepWordsWhole(box);
         switch (kind) {
         case Kind::Info:
             box.setIcon(QMessageBox::NoIcon);
@@ -64,6 +102,11 @@ Messages *Messages::current()
 {
     static BoxMessages boxes;
     return g_impl ? g_impl : &boxes;
+}
+
+void Messages::setProgramTitle(const QString &title)
+{
+    programTitleText() = title;
 }
 
 void Messages::install(Messages *impl)

@@ -31,6 +31,10 @@ public:
 
     static QString requiredText(const QString &label);
 
+    // The title of the boxes that name none of their own: "Velonix", or the program's own
+    // name for the other program of the system.
+    static void setProgramTitle(const QString &title);
+
     // The active implementation; nullptr restores the real message boxes.
     static void install(Messages *impl);
 

@@ -33,6 +33,15 @@ namespace {
 
     constexpr int kLargestFontSize = 300;
 
+    // "em" before a place of the file, contracted with its article as Portuguese writes
+    // it: "no relatório", "na coluna 2", "em \"page\"".
+    QString in(const QString &where)
+    {
+        if (where.startsWith(u"o "_s) || where.startsWith(u"a "_s))
+            return u"n"_s + where;
+        return u"em "_s + where;
+    }
+
     // Reads one report file; every complaint names the file and the place in it.
     class Reader
     {
@@ -51,7 +60,7 @@ namespace {
         {
             for (auto it = o.begin(); it != o.end(); ++it) {
                 if (!known.contains(it.key()))
-                    fail(u"a chave \"%1\" em %2 não é conhecida."_s.arg(it.key(), where));
+                    fail(u"a chave \"%1\" %2 não é conhecida."_s.arg(it.key(), in(where)));
             }
         }
 
@@ -61,11 +70,11 @@ namespace {
             const QJsonValue v = o.value(key);
             if (v.isUndefined()) {
                 if (required)
-                    fail(u"falta \"%1\" em %2."_s.arg(key, where));
+                    fail(u"falta \"%1\" %2."_s.arg(key, in(where)));
                 return QString();
             }
             if (!v.isString())
-                fail(u"\"%1\" em %2 deve ser um texto entre aspas."_s.arg(key, where));
+                fail(u"\"%1\" %2 deve ser um texto entre aspas."_s.arg(key, in(where)));
             return v.toString();
         }
 
@@ -75,11 +84,11 @@ namespace {
             const QJsonValue v = o.value(key);
             if (v.isUndefined()) {
                 if (required)
-                    fail(u"falta \"%1\" em %2."_s.arg(key, where));
+                    fail(u"falta \"%1\" %2."_s.arg(key, in(where)));
                 return fallback;
             }
             if (!v.isDouble() || v.toDouble() <= 0)
-                fail(u"\"%1\" em %2 deve ser um número maior que zero."_s.arg(key, where));
+                fail(u"\"%1\" %2 deve ser um número maior que zero."_s.arg(key, in(where)));
             return v.toDouble();
         }
 
@@ -89,7 +98,7 @@ namespace {
         {
             const double size = number(o, u"size"_s, where, fallback);
             if (size > kLargestFontSize)
-                fail(u"\"size\" em %1 deve ser de no máximo %2 pontos."_s.arg(where).arg(
+                fail(u"\"size\" %1 deve ser de no máximo %2 pontos."_s.arg(in(where)).arg(
                     kLargestFontSize));
             return size;
         }
@@ -110,7 +119,7 @@ namespace {
             if (v.isUndefined())
                 return QJsonArray();
             if (!v.isArray())
-                fail(u"\"%1\" em %2 deve ser uma lista [ ... ]."_s.arg(key, where));
+                fail(u"\"%1\" %2 deve ser uma lista [ ... ]."_s.arg(key, in(where)));
             return v.toArray();
         }
 
@@ -119,7 +128,7 @@ namespace {
             QStringList out;
             for (const QJsonValue &v : array(o, key, where)) {
                 if (!v.isString() || v.toString().isEmpty())
-                    fail(u"\"%1\" em %2 deve ser uma lista de textos."_s.arg(key, where));
+                    fail(u"\"%1\" %2 deve ser uma lista de textos."_s.arg(key, in(where)));
                 out << v.toString();
             }
             return out;
@@ -147,7 +156,7 @@ namespace {
                         ++i;
                         continue;
                     }
-                    fail(u"\"}\" sem \"{\" em %1 (use \"}}\" para uma chave)."_s.arg(where));
+                    fail(u"\"}\" sem \"{\" %1 (use \"}}\" para uma chave)."_s.arg(in(where)));
                 }
                 if (c != u'{') {
                     literal += c;
@@ -160,16 +169,16 @@ namespace {
                 }
                 const qsizetype close = source.indexOf(u'}', i + 1);
                 if (close < 0)
-                    fail(u"\"{\" sem \"}\" em %1 (use \"{{\" para uma chave)."_s.arg(where));
+                    fail(u"\"{\" sem \"}\" %1 (use \"{{\" para uma chave)."_s.arg(in(where)));
                 const QString name = source.mid(i + 1, close - i - 1).trimmed();
                 i = close;
                 flush();
                 if (name.isEmpty())
-                    fail(u"\"{}\" vazio em %1."_s.arg(where));
+                    fail(u"\"{}\" vazio %1."_s.arg(in(where)));
                 if (name.startsWith(u"row."_s)) {
                     const QString field = name.mid(4).trimmed();
                     if (field.isEmpty())
-                        fail(u"\"{row.}\" sem o nome do campo em %1."_s.arg(where));
+                        fail(u"\"{row.}\" sem o nome do campo %1."_s.arg(in(where)));
                     out.pieces.push_back({ Kind::Field, field });
                 } else if (name == u"page"_s) {
                     out.pieces.push_back({ Kind::Page, QString() });
@@ -181,16 +190,16 @@ namespace {
                     out.pieces.push_back({ Kind::Time, QString() });
                 } else if (name == u"count"_s) {
                     if (!allowCount)
-                        fail(u"{count} só pode ser usado nos totais (em %1)."_s.arg(where));
+                        fail(u"{count} só pode ser usado nos totais (%1)."_s.arg(in(where)));
                     out.pieces.push_back({ Kind::Count, QString() });
                 } else if (name == u"value"_s) {
                     if (!allowValue)
-                        fail(u"{value} só pode ser usado no grupo (em %1)."_s.arg(where));
+                        fail(u"{value} só pode ser usado no grupo (%1)."_s.arg(in(where)));
                     out.pieces.push_back({ Kind::Value, QString() });
                 } else {
                     if (!parameters.contains(name.toCaseFolded()))
-                        fail(u"o parâmetro {%1} usado em %2 não foi declarado em \"parameters\"."_s
-                                 .arg(name, where));
+                        fail(u"o parâmetro {%1} usado %2 não foi declarado em \"parameters\"."_s
+                                 .arg(name, in(where)));
                     out.pieces.push_back({ Kind::Parameter, name });
                 }
             }
@@ -220,7 +229,7 @@ ReportColumn::Align alignment(const Reader &r, const QString &value, const QStri
         return ReportColumn::Align::Right;
     if (value == u"center"_s)
         return ReportColumn::Align::Center;
-    r.fail(u"\"align\" em %1 deve ser \"left\", \"center\" ou \"right\"."_s.arg(where));
+    r.fail(u"\"align\" %1 deve ser \"left\", \"center\" ou \"right\"."_s.arg(in(where)));
 }
 
 // Four numbers of a line or a box: [x, y, width, height] or [x1, y1, x2, y2].
@@ -283,20 +292,20 @@ void readRecord(Reader &r, const QJsonObject &record, ReportDefinition &def)
             const QJsonArray at = r.array(o, u"at"_s, where);
             if (at.size() != 2 || !at.at(0).isDouble() || !at.at(1).isDouble()
                 || at.at(0).toDouble() < 0 || at.at(1).toDouble() < 0)
-                r.fail(u"\"at\" em %1 deve ter dois números de zero para cima: [x, y] (mm)."_s
-                           .arg(where));
+                r.fail(u"\"at\" %1 deve ter dois números de zero para cima: [x, y] (mm)."_s
+                           .arg(in(where)));
             item.x = at.at(0).toDouble();
             item.y = at.at(1).toDouble();
             item.width = r.number(o, u"width"_s, where, 0, true);
             item.align = alignment(r, r.string(o, u"align"_s, where), where);
             const QJsonValue bold = o.value(u"bold"_s);
             if (!bold.isUndefined() && !bold.isBool())
-                r.fail(u"\"bold\" em %1 deve ser true ou false."_s.arg(where));
+                r.fail(u"\"bold\" %1 deve ser true ou false."_s.arg(in(where)));
             item.bold = bold.toBool(false);
             item.pointSize = r.fontSize(o, where, 0);
             const double lines = r.number(o, u"lines"_s, where, 1);
             if (lines != std::floor(lines) || lines > 100)
-                r.fail(u"\"lines\" em %1 deve ser um número inteiro de 1 a 100."_s.arg(where));
+                r.fail(u"\"lines\" %1 deve ser um número inteiro de 1 a 100."_s.arg(in(where)));
             item.lines = int(lines);
         }
         def.record << item;
@@ -416,7 +425,7 @@ ReportDefinition ReportDefinition::parse(const QByteArray &text, const QString &
         col.caption = r.string(c, u"caption"_s, where);
         col.field = r.string(c, u"field"_s, where, true);
         if (col.field.isEmpty())
-            r.fail(u"\"field\" em %1 está vazio."_s.arg(where));
+            r.fail(u"\"field\" %1 está vazio."_s.arg(in(where)));
         col.width = r.number(c, u"width"_s, where, 0, true);
         col.align = alignment(r, r.string(c, u"align"_s, where), where);
         col.format = r.string(c, u"format"_s, where);
@@ -436,7 +445,7 @@ ReportDefinition ReportDefinition::parse(const QByteArray &text, const QString &
         key.field = r.string(s, u"field"_s, where, true);
         const QJsonValue desc = s.value(u"descending"_s);
         if (!desc.isUndefined() && !desc.isBool())
-            r.fail(u"\"descending\" em %1 deve ser true ou false."_s.arg(where));
+            r.fail(u"\"descending\" %1 deve ser true ou false."_s.arg(in(where)));
         key.descending = desc.toBool(false);
         def.sort << key;
     }
@@ -471,8 +480,8 @@ ReportDefinition ReportDefinition::parse(const QByteArray &text, const QString &
         for (const QString &f : sums) {
             const ReportColumn *c = def.columnFor(f);
             if (!c || c->format != u"money"_s)
-                r.fail(u"o campo %1 somado em %2 não é uma coluna com \"format\": \"money\"."_s
-                           .arg(f, where));
+                r.fail(u"o campo %1 somado %2 não é uma coluna com \"format\": \"money\"."_s
+                           .arg(f, in(where)));
         }
     };
     checkSums(def.totals.sums, u"\"totals\""_s);

@@ -1,7 +1,10 @@
 #include "reportoutput.h"
 
+#include "messages.h"
+
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -191,17 +194,78 @@ void writeReportPdf(const ReportDocument &doc, const QString &path, int copies)
             QFileInfo(path).absoluteFilePath(), file.errorString()));
 }
 
-void previewReport(QWidget *parent, const ReportDocument &doc, QPrinter &printer)
+PreviewPages::PreviewPages(const ReportDocument &doc, ReportRelayout relayout)
+    : m_doc(doc)
+    , m_relayout(std::move(relayout))
+{
+}
+
+const ReportDocument *PreviewPages::forPage(const QPageLayout &page)
+{
+    const QPageSize size = page.pageSize();
+    const QPageLayout::Orientation orientation = page.orientation();
+    if (!size.isValid() || (size.isEquivalentTo(m_doc.pageSize) && orientation == m_doc.orientation)) {
+        // Back on its own page: another change is a new one, and said again.
+        m_page.reset();
+        m_relaid.reset();
+        m_error.clear();
+        m_errorIsNew = false;
+        return &m_doc;
+    }
+    if (!m_page || !m_page->first.isEquivalentTo(size) || m_page->second != orientation) {
+        m_page = std::pair { size, orientation };
+        m_relaid.reset();
+        m_error.clear();
+        m_errorIsNew = false;
+        try {
+            if (!m_relayout)
+                throw ReportError(u"O relatório %1 só pode ser impresso na página para a qual "
+                                  "foi feito."_s.arg(m_doc.fileName));
+            m_relaid = m_relayout(size, orientation);
+        } catch (const ReportError &e) {
+            m_error = e.userText();
+            m_errorIsNew = true;
+        }
+    }
+    return m_relaid ? &*m_relaid : nullptr;
+}
+
+QString PreviewPages::takeNewError()
+{
+    if (!m_errorIsNew)
+        return QString();
+    m_errorIsNew = false;
+    return m_error;
+}
+
+void previewReport(QWidget *parent, const ReportDocument &doc, QPrinter &printer,
+                   const ReportRelayout &relayout)
 {
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setObjectName(u"reportPreview"_s);
     dialog.setWindowTitle(doc.title.isEmpty() ? doc.fileName : doc.title);
     dialog.resize(1000, 750);
+    PreviewPages pages(doc, relayout);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&doc](QPrinter *target) {
+                     [&pages, &dialog](QPrinter *target) {
+                         const ReportDocument *shown = pages.forPage(target->pageLayout());
+                         if (const QString error = pages.takeNewError(); !error.isEmpty())
+                             Messages::error(&dialog, error);
+                         if (!shown) {
+                             // The preview would go on showing the pages it last had,
+                             // now on a page they do not fit: it gets one blank page. A
+                             // real printer gets nothing at all.
+                             if (target->paintEngine()
+                                 && target->paintEngine()->type() == QPaintEngine::Picture) {
+                                 QPainter blank(target);
+                             }
+                             return;
+                         }
+                         // The report keeps its own margins, whatever the set-up says.
+                         target->setFullPage(true);
                          // Copies are the printer's business here (its copy count).
                          try {
-                             paintReport(doc, *target, 1);
+                             paintReport(*shown, *target, 1);
                          } catch (const ReportError &) {
                              // The preview stays empty; a printer that cannot start
                              // has already said so in its own dialog.

@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+#include <optional>
+
 class QPagedPaintDevice;
 class QPrinter;
 class QWidget;
@@ -75,7 +78,38 @@ void prepare(QPrinter &printer, const ReportDocument &doc);
 // Throws ReportError when it cannot be written.
 void writeReportPdf(const ReportDocument &doc, const QString &path, int copies = 1);
 
-// Opens the print-preview window (modal) on a prepared printer.
-void previewReport(QWidget *parent, const ReportDocument &doc, QPrinter &printer);
+// A report laid out for another paper or orientation (throws ReportError when its
+// columns do not fit there).
+using ReportRelayout = std::function<ReportDocument(const QPageSize &, QPageLayout::Orientation)>;
+
+// The pages a print preview shows and prints once its page set-up may have changed
+// the paper or the orientation: the report as laid out while the page is its own,
+// laid out again for any other page, and nothing where it does not fit (printing a
+// landscape list on a portrait page would cut columns off).
+class PreviewPages
+{
+public:
+    PreviewPages(const ReportDocument &doc, ReportRelayout relayout);
+
+    // The pages for that page, or nullptr when the report cannot be printed on it.
+    const ReportDocument *forPage(const QPageLayout &page);
+    // Why the last page asked for cannot take the report, once for each page asked
+    // for: empty when it can, or when it has already been said.
+    QString takeNewError();
+
+private:
+    const ReportDocument &m_doc;
+    ReportRelayout m_relayout;
+    std::optional<std::pair<QPageSize, QPageLayout::Orientation>> m_page; // the last other page
+    std::optional<ReportDocument> m_relaid;
+    QString m_error;
+    bool m_errorIsNew = false;
+};
+
+// Opens the print-preview window (modal) on a prepared printer. A change of page in
+// its set-up lays the report out again through `relayout`; where the report does not
+// fit that page the message says so and nothing is shown or printed.
+void previewReport(QWidget *parent, const ReportDocument &doc, QPrinter &printer,
+                   const ReportRelayout &relayout = {});
 
 } // namespace velonix

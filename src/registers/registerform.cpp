@@ -17,7 +17,9 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDate>
+#include <QFontMetrics>
 #include <QGridLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,8 +43,8 @@ namespace {
     const QString savedText = u"Operação realizada com sucesso."_s;
     const QString searchFirstText = u"Primeiro faça a busca do cliente."_s;
     const QString noReportText = u"Desabilitado nesta versão."_s;
-    const QString fullText = u"Não há mais códigos livres neste cadastro (o último é 99999): "
-                             "o registro não foi gravado."_s;
+    const QString fullText = u"O maior código deste cadastro, 99999, já está em uso, e os novos "
+                             "códigos seguem o maior: o registro não foi gravado."_s;
     const QString renumberedText
         = u"O código %1 foi usado em outro computador enquanto este "
           "registro era digitado.\nO registro foi gravado com o código %2."_s;
@@ -404,6 +406,9 @@ QWidget *RegisterForm::buildPage(int page)
         auto *line = new QHBoxLayout;
         for (const QString &column : { u"C32"_s, u"C33"_s, u"C1"_s, u"C2"_s }) {
             if (const FieldSpec *fs = m_d.field(column)) {
+                // The person-type pair stands under one caption.
+                if (column == u"C32"_s)
+                    line->addWidget(new QLabel(u"TIPO"_s, w));
                 const auto [label, body] = fieldCell(*fs);
                 if (label)
                     line->addWidget(label);
@@ -487,10 +492,21 @@ QWidget *RegisterForm::buildSearchPage()
         captions << c.caption;
     }
     Data1->bind(DBGrid1, fields, captions, u"CODIGO"_s);
-    // Names want room; the other columns keep the grid's width.
-    for (const QString &wide : { u"C5"_s, u"C6"_s }) {
-        if (const qsizetype column = fields.indexOf(wide); column >= 0)
-            DBGrid1->horizontalHeader()->resizeSection(int(column), wide == u"C5"_s ? 320 : 220);
+    // Codes, telephones and the status are as wide as their widest text (a mobile
+    // number included); the names share what is left of the grid's width.
+    const QHash<QString, QString> widest { { u"CODIGO"_s, u"0000000"_s },
+        { u"C8"_s, u"(00)00000-0000"_s }, { u"C1"_s, u"INATIVO"_s } };
+    QHeaderView *header = DBGrid1->horizontalHeader();
+    const QFontMetrics cells(DBGrid1->font());
+    const QFontMetrics titles(header->font());
+    for (qsizetype c = 0; c < fields.size(); ++c) {
+        if (fields.at(c) == u"C5"_s || fields.at(c) == u"C6"_s) {
+            header->setSectionResizeMode(int(c), QHeaderView::Stretch);
+            continue;
+        }
+        const int text = std::max(cells.horizontalAdvance(widest.value(fields.at(c))),
+            titles.horizontalAdvance(captions.at(c)));
+        header->resizeSection(int(c), text + 3 * cells.averageCharWidth());
     }
 
     connect(DBGrid1, &DataGrid::rowActivated, this,
@@ -541,7 +557,8 @@ void RegisterForm::addCommand(QPushButton *button, QAction *item, void (Register
 // works on is what leaving the field would have left, whichever way it was started.
 void RegisterForm::runCommand(const std::function<void()> &operation)
 {
-    FieldBehaviour::commitFocusedField(this);
+    if (!FieldBehaviour::commitFocusedField(this))
+        return;
     guarded(this, operation);
 }
 
@@ -843,6 +860,7 @@ void RegisterForm::refreshGridIfShown()
     if (!m_gridStale || SSTab1->currentIndex() != SSTab1->count() - 1)
         return;
     m_gridStale = false;
+    m_repo.fillMissingSearchKeys();
     Data1->refresh();
 }
 

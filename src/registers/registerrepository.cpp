@@ -1,5 +1,6 @@
 #include "registerrepository.h"
 
+#include "numbering.h"
 #include "rowchanges.h"
 #include "textmatch.h"
 
@@ -64,22 +65,14 @@ QString RegisterRepository::nextCode() const { return nextCode(open()); }
 QString RegisterRepository::nextCode(const Database &db) const
 {
     // Codes that are not all digits (typed in by other means) take no part in the
-    // numbering. Five-digit codes are found at the top of the key's index; codes of
-    // any other length, rare, are read as numbers one by one.
-    const QString fiveDigits
-        = db.scalar(u"SELECT max(CODIGO) FROM B1 WHERE CODIGO GLOB '[0-9][0-9][0-9][0-9][0-9]'"_s);
-    const QString otherLength
-        = db.scalar(u"SELECT max(CAST(CODIGO AS INTEGER)) FROM B1 "
-                    "WHERE length(CODIGO) <> 5 AND CODIGO <> '' AND CODIGO NOT GLOB '*[^0-9]*'"_s);
+    // numbering; the largest code is read from the top of the numbering index.
+    const QString top = largestNumericCode(db, { u"B1"_s, u"CODIGO"_s, 5 });
     qint64 largest = 0;
-    for (const QString &text : { fiveDigits, otherLength }) {
-        if (text.isEmpty())
-            continue;
+    if (!top.isEmpty()) {
         bool ok = false;
-        const qint64 n = text.toLongLong(&ok);
+        largest = top.toLongLong(&ok);
         if (!ok)
             return QString();
-        largest = std::max(largest, n);
     }
     if (largest >= largestCode)
         return QString();
@@ -88,7 +81,13 @@ QString RegisterRepository::nextCode(const Database &db) const
 
 int RegisterRepository::rowCount() const
 {
-    return open().scalar(u"SELECT count(*) FROM B1"_s).toInt();
+    // The file keeps its count (vx_count, kept by triggers); a file made before it had
+    // one is counted.
+    const Database db = open();
+    if (!db.scalar(u"SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'vx_count'"_s)
+             .isEmpty())
+        return db.scalar(u"SELECT n FROM vx_count WHERE tbl = 'B1'"_s).toInt();
+    return db.scalar(u"SELECT count(*) FROM B1"_s).toInt();
 }
 
 std::optional<RegisterRecord> RegisterRepository::find(const QString &code) const
@@ -139,10 +138,40 @@ std::optional<QString> RegisterRepository::nextCodeAfter(const QString &code) co
         db.query(u"SELECT CODIGO FROM B1 WHERE CODIGO > :c ORDER BY CODIGO LIMIT 1"_s, p));
 }
 
+void RegisterRepository::fillMissingSearchKeys() const
+{
+    // The program writes a key for every row, the empty text included (a separator
+    // alone): an empty key is a row the program has not written.
+    QStringList missing;
+    for (const QString &column : keyedColumns)
+        missing << keyColumn(column) + u" = ''"_s;
+    Database db = open();
+    const QString find = u"SELECT ID, %1 FROM B1 WHERE %2"_s.arg(keyedColumns.join(u", "_s),
+                                                                 missing.join(u" OR "_s));
+    if (db.query(find).isEmpty())
+        return;
+    Transaction tx(db);
+    // Read again inside the write: another desk may have filled them meanwhile.
+    const RecordSet rows = db.query(find);
+    QStringList sets;
+    for (const QString &column : keyedColumns)
+        sets << u"%1 = :%1"_s.arg(keyColumn(column));
+    const QString update = u"UPDATE B1 SET %1 WHERE ID = :ID"_s.arg(sets.join(u", "_s));
+    for (const auto &row : rows.rows()) {
+        Params params { { u":ID"_s, row.at(0) } };
+        for (qsizetype i = 0; i < keyedColumns.size(); ++i)
+            params.append({ u":"_s + keyColumn(keyedColumns.at(i)),
+                            registerSearchKey(row.at(i + 1).toString()) });
+        db.exec(update, params);
+    }
+    tx.commit();
+}
+
 std::optional<QString> RegisterRepository::codeByPhone(
     const QString &column, const QString &number) const
 {
     Q_ASSERT(column == u"C8"_s || column == u"C9"_s || column == u"C10"_s);
+    fillMissingSearchKeys();
     return firstText(open().query(
         u"SELECT CODIGO FROM B1 WHERE %1 = :k ORDER BY ID LIMIT 1"_s.arg(keyColumn(column)),
         { { u":k"_s, registerSearchKey(number) } }));
@@ -218,6 +247,7 @@ GridQuery RegisterRepository::search(const SearchBoxSpec &box, const QString &ty
 
 RecordSet RegisterRepository::run(const GridQuery &query) const
 {
+    fillMissingSearchKeys();
     return open().query(query.sql, query.params);
 }
 

@@ -75,6 +75,11 @@ public:
     GridQuery search(const SearchBoxSpec &box, const QString &typed) const;
     // Runs a grid query here (for callers without a grid).
     RecordSet run(const GridQuery &query) const;
+    // Rows added by another tool carry no search keys: writes them, so that every search
+    // finds those rows too. Found through the keys' indexes, so it costs a few index
+    // look-ups when there are none. The searches call it themselves; a grid calls it
+    // before it runs a search query.
+    void fillMissingSearchKeys() const;
 
     // Stores the record under `code` in one transaction. `ownRowId` is the row the
     // window loaded or stored before (0 for none): only that row is ever altered.

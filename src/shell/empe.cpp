@@ -230,6 +230,7 @@ void empe::fillGrid()
     for (const BranchRecord &b : branches)
         Grid1->addRow({ b.x1, b.x3, b.x2, QString::number(b.cd) });
     StripeGridRows(Grid1, vbColor(0xFFFF00));
+    Grid1->showFromTop();
 }
 
 // Each record's nine columns beside the fields that show them, in column order, so

@@ -64,16 +64,6 @@ namespace {
         return g;
     }
 
-    // Striping leaves the current cell on the last row; a list is read from its top.
-    void showFromTop(FlexGrid *g)
-    {
-        if (g->rows() > g->fixedRows()) {
-            g->setRow(g->fixedRows());
-            g->setCol(0);
-        }
-        g->scrollToTop();
-    }
-
 } // namespace
 
 funci::funci(QWidget *parent)
@@ -239,7 +229,7 @@ void funci::fillSearchGrid()
         Grid1->setTextMatrix(i + 1, kGrid1Cd, QString::number(e.cd));
     }
     StripeGridRows(Grid1, kStripe);
-    showFromTop(Grid1);
+    Grid1->showFromTop();
 }
 
 void funci::resetRightsGrid() { showRights(newUserRights()); }
@@ -253,7 +243,7 @@ void funci::showRights(const QVector<ModuleRight> &rights)
         Grid2->setTextMatrix(i + 1, 1, rights.at(i).access);
     }
     StripeGridRows(Grid2, kStripe);
-    showFromTop(Grid2);
+    Grid2->showFromTop();
 }
 
 void funci::pick(int row)

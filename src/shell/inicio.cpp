@@ -110,6 +110,8 @@ inicio::inicio(ModuleTable modules, QWidget *parent)
     nome2->setFont(big);
     nome2->setStyleSheet(u"color: #C0C0C0;"_s);
     nome2->setAlignment(Qt::AlignCenter);
+    // A long company name goes on over more lines rather than losing both its ends.
+    nome2->setWordWrap(true);
     column->addWidget(nome2);
 
     Picture1 = new QLabel(central);

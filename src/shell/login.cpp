@@ -221,7 +221,11 @@ void LOGIN::logIn()
 {
     guarded(this, [this] {
         FieldBehaviour::commitFocusedField(this);
-        if (A1->currentText().isEmpty()) {
+        // A first user of blanks only would be a user nobody can pick by name, holding
+        // every right.
+        const bool blank = m_firstUser ? A1->currentText().trimmed().isEmpty()
+                                       : A1->currentText().isEmpty();
+        if (blank) {
             Messages::required(this, u"Usuário"_s);
             A1->setFocus();
             return;

@@ -147,7 +147,7 @@ void tst_ClientReport::printsWithoutThePassword()
     ReportControl report = clientList();
     QVERIFY(report.print());
     QCOMPARE(m_messages->shown(),
-        QStringList { u"Relatório gravado em %1."_s.arg(report.lastPdfFile()) });
+        QStringList { u"Relatório gravado em\n%1."_s.arg(report.lastPdfFile()) });
 
     const QString text = pdfText(report.lastPdfFile());
     QVERIFY2(text.contains(u"Relação de Clientes"_s), qPrintable(text));

@@ -6,6 +6,7 @@
 #include "textmatch.h"
 
 #include <QFile>
+#include <sqlite3.h>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -43,8 +44,28 @@ private slots:
     void multiFileTransactionRollsBackEverything();
     void missingFileReported();
     void damagedFileReported();
+    void keptConnectionFollowsTheFile();
+    void statementReuseKeepsNoOldValues();
+    void attachedFilesSharedByNestedUsers();
+    void failureNamesTheFileWritten_data();
+    void failureNamesTheFileWritten();
+    void failureSaysWhatHappened_data();
+    void failureSaysWhatHappened();
 
 private:
+    // Opening the file fails naming it, and nothing is created in its place.
+    static void expectMissing(const QString &name)
+    {
+        try {
+            Database db(name);
+            QFAIL("opening a missing file must fail");
+        } catch (const DbError &e) {
+            QCOMPARE(e.file(), name);
+            QVERIFY(e.userText().contains(u"não foi encontrado"_s));
+        }
+        QVERIFY(!QFile::exists(dataFilePath(name)));
+    }
+
     std::unique_ptr<TestFolder> m_folder;
 };
 
@@ -329,15 +350,7 @@ void tst_Database::multiFileTransactionRollsBackEverything()
 void tst_Database::missingFileReported()
 {
     QVERIFY(QFile::remove(dataFilePath(u"B3.mdb"_s)));
-    try {
-        Database db(u"b3.mdb"_s);
-        QFAIL("opening a missing file must fail");
-    } catch (const DbError &e) {
-        QCOMPARE(e.file(), u"b3.mdb"_s);
-        QVERIFY(e.userText().contains(u"não foi encontrado"_s));
-    }
-    // Nothing was created in its place.
-    QVERIFY(!QFile::exists(dataFilePath(u"B3.mdb"_s)));
+    expectMissing(u"b3.mdb"_s);
 }
 
 void tst_Database::damagedFileReported()
@@ -347,6 +360,132 @@ void tst_Database::damagedFileReported()
     f.write(QByteArray(4096, 'x'));
     f.close();
     QVERIFY_THROWS_EXCEPTION(DbError, Database(u"B2.Mdb"_s));
+}
+
+// Each thread keeps a file open once it has opened it: the file on disk must still be
+// the one read, or an error naming it when it has gone.
+void tst_Database::keptConnectionFollowsTheFile()
+{
+    Database(u"B1.Mdb"_s).exec(u"INSERT INTO B1 (CODIGO, C5) VALUES ('00001', 'antiga')"_s);
+    const QString path = dataFilePath(u"B1.Mdb"_s);
+    QVERIFY(QFile::rename(path, path + u".old"_s));
+    expectMissing(u"b1.mdb"_s);
+
+    // Another register file put in its place (a restored backup) is read, not the old one.
+    QVERIFY(QFile::copy(dataFilePath(u"M1.Mdb"_s), path));
+    QCOMPARE(Database(u"B1.Mdb"_s).scalar(u"SELECT count(*) FROM B1"_s), u"0"_s);
+    Database(u"B1.Mdb"_s).exec(u"INSERT INTO B1 (CODIGO, C5) VALUES ('00002', 'nova')"_s);
+    QCOMPARE(Database(u"B1.Mdb"_s).scalar(u"SELECT group_concat(C5) FROM B1"_s), u"nova"_s);
+
+    // A file with a password put in place of one without: the password is asked again.
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QFile::copy(dataFilePath(u"A8.MDB"_s), path));
+    QVERIFY_THROWS_EXCEPTION(DbError, Database(u"B1.Mdb"_s));
+    QVERIFY_THROWS_EXCEPTION(DbError, Database(u"B1.Mdb"_s, u"errada"_s));
+    Database(u"B1.Mdb"_s, Settings::commonDbPassword());
+    // And a wrong one is refused even after the right one opened the file.
+    QVERIFY_THROWS_EXCEPTION(DbError, Database(u"A8.MDB"_s, Settings::commonDbPassword()
+                                                                + u"x"_s));
+}
+
+void tst_Database::statementReuseKeepsNoOldValues()
+{
+    Database db(u"B3.mdb"_s);
+    const QString insert = u"INSERT INTO B1 (CODIGO, C5) VALUES (:c, ifnull(:n, 'sem nome'))"_s;
+    db.exec(insert, { { u":c"_s, u"00001"_s }, { u":n"_s, u"Ana"_s } });
+    // The same text again without :n: it reads as Null, never as the last value bound.
+    db.exec(insert, { { u":c"_s, u"00002"_s } });
+    QCOMPARE(db.scalar(u"SELECT C5 FROM B1 WHERE CODIGO = :c"_s, { { u":c"_s, u"00002"_s } }),
+             u"sem nome"_s);
+    // A failing use leaves the statement ready for the next one.
+    QVERIFY_THROWS_EXCEPTION(DbError,
+                             db.exec(insert, { { u":c"_s, u"00001"_s }, { u":n"_s, u"x"_s } }));
+    db.exec(insert, { { u":c"_s, u"00003"_s }, { u":n"_s, u"Bia"_s } });
+    QCOMPARE(db.scalar(u"SELECT group_concat(C5, ',') FROM (SELECT C5 FROM B1 ORDER BY CODIGO)"_s),
+             u"Ana,sem nome,Bia"_s);
+}
+
+// Two objects of one file share the thread's connection: the second one attaching the
+// same file, and going first, leaves the first one's attachment in place.
+void tst_Database::attachedFilesSharedByNestedUsers()
+{
+    Database outer(u"B1.Mdb"_s);
+    outer.attach(u"M1.Mdb"_s, u"m"_s);
+    {
+        Database inner(u"B1.Mdb"_s);
+        inner.attach(u"M1.Mdb"_s, u"m"_s);
+        QVERIFY_THROWS_EXCEPTION(DbError, inner.attach(u"B3.mdb"_s, u"m"_s));
+        inner.exec(u"INSERT INTO m.B1 (CODIGO) VALUES ('00001')"_s);
+    }
+    QCOMPARE(outer.scalar(u"SELECT count(*) FROM m.B1"_s), u"1"_s);
+    {
+        Transaction t(outer);
+        Database inner(u"B1.Mdb"_s);
+        inner.attach(u"B3.mdb"_s, u"s"_s);
+        outer.exec(u"INSERT INTO s.B1 (CODIGO) VALUES ('00009')"_s);
+        t.commit();
+    }
+    QCOMPARE(Database(u"B3.mdb"_s).scalar(u"SELECT CODIGO FROM B1"_s), u"00009"_s);
+}
+
+void tst_Database::failureNamesTheFileWritten_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("attached file") << u"INSERT INTO m.B1 (CODIGO) VALUES ('00001')"_s
+                                   << u"M1.Mdb"_s << u"recusada"_s;
+    QTest::newRow("attached, unqualified") << u"INSERT INTO cada (CODIGO) VALUES ('00001')"_s
+                                           << u"M1.Mdb"_s << u"recusada"_s;
+    QTest::newRow("main file") << u"INSERT INTO main.B1 (CODIGO) VALUES ('00001')"_s
+                               << u"B1.Mdb"_s << u"recusada"_s;
+    QTest::newRow("no such table") << u"SELECT * FROM NADA"_s << u"B1.Mdb"_s << u"NADA"_s;
+}
+
+void tst_Database::failureNamesTheFileWritten()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, file);
+    QFETCH(QString, said);
+    {
+        Database m1(u"M1.Mdb"_s);
+        m1.exec(u"CREATE TABLE cada (CODIGO TEXT UNIQUE)"_s);
+        m1.exec(u"INSERT INTO cada (CODIGO) VALUES ('00001')"_s);
+        m1.exec(u"INSERT INTO B1 (CODIGO) VALUES ('00001')"_s);
+        Database(u"B1.Mdb"_s).exec(u"INSERT INTO B1 (CODIGO) VALUES ('00001')"_s);
+    }
+    Database db(u"B1.Mdb"_s);
+    db.attach(u"M1.Mdb"_s, u"m"_s);
+    try {
+        Transaction t(db);
+        db.exec(sql);
+        t.commit();
+        QFAIL("the statement should have failed");
+    } catch (const DbError &e) {
+        QCOMPARE(e.file(), file);
+        QVERIFY2(e.userText().contains(said), qPrintable(e.userText()));
+    }
+}
+
+void tst_Database::failureSaysWhatHappened_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("another desk's lock") << SQLITE_BUSY << u"sendo usado em outro computador"_s;
+    QTest::newRow("read-only file") << SQLITE_READONLY_DBMOVED << u"somente leitura"_s;
+    QTest::newRow("disk full") << SQLITE_FULL << u"disco está cheio"_s;
+    QTest::newRow("not a database") << SQLITE_NOTADB << u"não é um banco de dados"_s;
+    QTest::newRow("damaged") << SQLITE_CORRUPT << u"danificado"_s;
+}
+
+void tst_Database::failureSaysWhatHappened()
+{
+    QFETCH(int, code);
+    QFETCH(QString, said);
+    const QString text = Database::describeFailure(code, u"engine words"_s);
+    QVERIFY2(text.contains(said), qPrintable(text));
+    // The engine's own text comes after the words, for whoever looks into it.
+    QVERIFY(text.indexOf(u"engine words"_s) > text.indexOf(said));
 }
 
 QTEST_GUILESS_MAIN(tst_Database)

@@ -1,6 +1,7 @@
 #include "fieldbehaviour.h"
 #include "flexgrid.h"
 #include "maskedbox.h"
+#include "messages.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -47,6 +48,17 @@ struct Form
     QList<QLineEdit *> edits;
 };
 
+// A money box after the form's fields, as the registers build theirs.
+MaskEdBox *addMoneyBox(Form &form)
+{
+    auto *money = new MaskEdBox(&form.window);
+    money->setMaxLength(64);
+    money->setFormat(u"#,##0.00"_s);
+    form.window.layout()->addWidget(money);
+    FieldBehaviour::setMoneyField(money);
+    return money;
+}
+
 QComboBox *namesCombo(QWidget *parent)
 {
     auto *combo = new QComboBox(parent);
@@ -92,6 +104,9 @@ private slots:
     void moneyFieldKeys();
     void moneyFieldPaste_data();
     void moneyFieldPaste();
+    void moneyTypedOrPasted_data();
+    void moneyTypedOrPasted();
+    void commandStopsOnMoneyThatIsNoAmount();
 
     void dialogKeepsEnterAndEscape();
 
@@ -469,11 +484,7 @@ void tst_FieldBehaviour::moneyFieldKeys()
     QFETCH(QString, text);
 
     Form form(2);
-    auto *money = new MaskEdBox(&form.window);
-    money->setMaxLength(64);
-    money->setFormat(u"#,##0.00"_s);
-    form.window.layout()->addWidget(money);
-    FieldBehaviour::setMoneyField(money);
+    MaskEdBox *money = addMoneyBox(form);
     QVERIFY(form.show());
 
     money->setFocus();
@@ -518,6 +529,116 @@ void tst_FieldBehaviour::moneyFieldPaste()
     QApplication::clipboard()->setText(clipboard);
     QTest::keySequence(form.edits[0], QKeySequence::Paste);
     QCOMPARE(form.edits[0]->text(), after);
+}
+
+void tst_FieldBehaviour::moneyTypedOrPasted_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("text"); // what the field holds
+    QTest::addColumn<bool>("leaves");  // false: refused on leaving, the focus stays
+
+    QTest::newRow("thousands point") << u"1.234,56"_s << u"1234,56"_s << true;
+    QTest::newRow("office habit") << u"1.500,00"_s << u"1500,00"_s << true;
+    QTest::newRow("two thousands points") << u"1.234.567,89"_s << u"1234567,89"_s << true;
+    QTest::newRow("plain") << u"1234,5"_s << u"1234,5"_s << true;
+    QTest::newRow("dot as the decimal comma") << u"12.50"_s << u"12,50"_s << true;
+    QTest::newRow("three decimals") << u"0,125"_s << u"0,125"_s << false;
+    QTest::newRow("thousands alone") << u"1.500"_s << u"1,500"_s << false;
+    QTest::newRow("comma alone") << u","_s << u","_s << false;
+    QTest::newRow("empty") << QString() << QString() << true;
+}
+
+// Typed or pasted, an amount comes in the same; what is no amount of at most two
+// decimals cannot be left, so nothing reads 1,23456 where 1.234,56 was meant.
+void tst_FieldBehaviour::moneyTypedOrPasted()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, text);
+    QFETCH(bool, leaves);
+
+    for (const bool paste : { false, true }) {
+        const QString how = paste ? u"pasted"_s : u"typed"_s;
+        ScriptedMessages messages;
+        Form form(2);
+        MaskEdBox *money = addMoneyBox(form);
+        int exits = 0;
+        FieldBehaviour::onExit(money, [&exits] { ++exits; });
+        QVERIFY(form.show());
+        money->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), money);
+        if (paste) {
+            QApplication::clipboard()->setText(input);
+            if (!input.isEmpty())
+                QTest::keySequence(money, QKeySequence::Paste);
+        } else {
+            QTest::keyClicks(money, input);
+        }
+        QVERIFY2(money->value() == text, qPrintable(how + u": "_s + money->value()));
+
+        QTest::keyClick(money, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        if (leaves) {
+            QVERIFY2(messages.shown().isEmpty(), qPrintable(how));
+            QCOMPARE(QApplication::focusWidget(), form.edits[0]);
+            QCOMPARE(exits, 1);
+        } else {
+            QCOMPARE(messages.shown(), QStringList { FieldBehaviour::moneyHelpText() });
+            QTRY_COMPARE(QApplication::focusWidget(), money);
+            QCOMPARE(exits, 0);
+            QCOMPARE(money->value(), text);
+            // Put right, it may be left.
+            money->selectAll();
+            QTest::keyClicks(money, u"12,50"_s);
+            QTest::keyClick(money, Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            QCOMPARE(QApplication::focusWidget(), form.edits[0]);
+            QCOMPARE(exits, 1);
+            QCOMPARE(messages.shown().size(), 1);
+        }
+        QApplication::clipboard()->clear();
+    }
+}
+
+// A command started with such a text in the field (a menu item, which takes no
+// focus; a button, whose press has already refused it) does nothing.
+void tst_FieldBehaviour::commandStopsOnMoneyThatIsNoAmount()
+{
+    ScriptedMessages messages;
+    Form form(1);
+    auto *money = new MaskEdBox(&form.window);
+    form.window.layout()->addWidget(money);
+    auto *save = new QPushButton(u"Grava"_s, &form.window);
+    form.window.layout()->addWidget(save);
+    FieldBehaviour::setMoneyField(money);
+    QVERIFY(form.show());
+    int saves = 0;
+    connect(save, &QPushButton::clicked, &form.window, [&] {
+        if (FieldBehaviour::commitFocusedField(&form.window))
+            ++saves;
+    });
+    money->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), money);
+    QTest::keyClicks(money, u"1,23456"_s);
+
+    QVERIFY(!FieldBehaviour::commitFocusedField(&form.window));
+    QCOMPARE(messages.shown(), QStringList { FieldBehaviour::moneyHelpText() });
+    QCOMPARE(QApplication::focusWidget(), money);
+
+    // The button takes the focus as it is pressed: the field refuses it then, and the
+    // command that follows neither runs nor says so twice.
+    messages.clear();
+    save->setFocus(Qt::MouseFocusReason);
+    save->click();
+    QCOMPARE(saves, 0);
+    QCOMPARE(messages.shown(), QStringList { FieldBehaviour::moneyHelpText() });
+    QTRY_COMPARE(QApplication::focusWidget(), money);
+
+    money->clear();
+    QTest::keyClicks(money, u"1.234,56"_s);
+    QVERIFY(FieldBehaviour::commitFocusedField(&form.window));
+    save->click();
+    QCOMPARE(saves, 1);
+    QCOMPARE(money->value(), u"1234,56"_s);
 }
 
 void tst_FieldBehaviour::dialogKeepsEnterAndEscape()

@@ -6,6 +6,7 @@
 #include "testfolder.h"
 
 #include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QtTest>
@@ -85,6 +86,7 @@ private slots:
     void courierListToPdf();
     void courierListToPrinter();
     void courierListToPreview();
+    void previewOnAPageTheReportDoesNotFit();
     void printerChoiceCancelPrintsNothing_data();
     void printerChoiceCancelPrintsNothing();
     void noPrinterInstalled();
@@ -149,7 +151,7 @@ void tst_ReportControl::courierListToPdf()
     const QStringList files = pdfsIn(pdfFolder());
     QCOMPARE(files.size(), 1);
     const QString pdf = QDir(pdfFolder()).filePath(files.first());
-    QCOMPARE(m_messages->shown(), QStringList { u"Relatório gravado em %1."_s.arg(pdf) });
+    QCOMPARE(m_messages->shown(), QStringList { u"Relatório gravado em\n%1."_s.arg(pdf) });
 
     ReportControl report;
     report.setDataFile(u"M1.mdb"_s);
@@ -226,6 +228,52 @@ void tst_ReportControl::courierListToPreview()
     QVERIFY(report.layOut().pages.size() > 1);
     QCOMPARE(previewPages, int(report.layOut().pages.size()));
     QVERIFY(pdfsIn(pdfFolder()).isEmpty());
+}
+
+// The courier list is a landscape report. Turned to portrait in the preview's page
+// set-up it would lose its last columns: it says so and paints nothing there (the
+// preview shows a blank page, the printer gets no job); turned back, it is whole again.
+void tst_ReportControl::previewOnAPageTheReportDoesNotFit()
+{
+    addCouriers({ { u"00001"_s, u"ATIVO"_s, QString(), u"Zeca"_s, u"José Carvalho"_s, QString(),
+                    u"Livre"_s, QString() } });
+    Settings::setValue(u"report/destination"_s, u"preview"_s);
+    const QString printed = m_folder->file(u"retrato.pdf"_s);
+
+    int landscapePages = -1, backPages = -1;
+    QStringList portraitMessages;
+    QTimer::singleShot(0, this, [&] {
+        auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        auto *preview = dialog->findChild<QPrintPreviewWidget *>();
+        preview->updatePreview();
+        landscapePages = preview->pageCount();
+
+        dialog->printer()->setPageOrientation(QPageLayout::Portrait);
+        preview->updatePreview();
+        // "Imprimir" from the preview hands the chosen printer to the same request.
+        QPrinter portrait(QPrinter::HighResolution);
+        portrait.setOutputFormat(QPrinter::PdfFormat);
+        portrait.setOutputFileName(printed);
+        portrait.setPageLayout(dialog->printer()->pageLayout());
+        emit dialog->paintRequested(&portrait);
+        portraitMessages = m_messages->shown();
+
+        dialog->printer()->setPageOrientation(QPageLayout::Landscape);
+        preview->updatePreview();
+        backPages = preview->pageCount();
+        dialog->reject();
+    });
+    QVERIFY(printCourierList());
+
+    QCOMPARE(landscapePages, 1);
+    QVERIFY(!QFile::exists(printed));
+    QCOMPARE(portraitMessages.size(), 1);
+    QVERIFY2(portraitMessages.first().startsWith(u"O relatório rela1.rpt não pode ser impresso: "
+                                                 "as colunas somam"_s),
+             qPrintable(portraitMessages.first()));
+    QCOMPARE(backPages, 1);
+    QCOMPARE(m_messages->shown().size(), 1);
 }
 
 void tst_ReportControl::printerChoiceCancelPrintsNothing_data()

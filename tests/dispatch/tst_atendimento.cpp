@@ -1,5 +1,6 @@
 #include "atendimento.h"
 #include "dispatchfixture.h"
+#include "fieldbehaviour.h"
 #include "flexgrid.h"
 #include "guard.h"
 #include "maskedbox.h"
@@ -353,7 +354,7 @@ void tst_Atendimento::wholeRoadFromTheTelephone()
     Settings::setValue(u"report/pdfFolder"_s, m_fixture.folder().file(u"pdf"_s));
     save({ true, true, true });
     QStringList shown = m_fixture.messages().shown();
-    QVERIFY(shown.size() == 5 && shown.takeLast().startsWith(u"Relatório gravado em "_s));
+    QVERIFY(shown.size() == 5 && shown.takeLast().startsWith(u"Relatório gravado em"_s));
     QCOMPARE(shown, (QStringList { confirmAlteration, altered, confirmPosting, askPrint }));
     QCOMPARE(rowCount(u"atende.Mdb"_s, u"atende"_s), 1);
     QCOMPARE(rowCount(u"a15.Mdb"_s, u"a1"_s), 2);
@@ -596,8 +597,8 @@ void tst_Atendimento::moneyFieldThatIsNoAmount()
     m_fixture.messages().clear();
     find<QPushButton>(u"Command16"_s)->setFocus();
     save({ true, true });
-    QVERIFY2(m_fixture.messages().shown().contains(
-                 u"O campo [VLR. CLIENTE], não contém um valor válido."_s),
+    // The money field itself refuses what is no amount, before the window's own check.
+    QVERIFY2(m_fixture.messages().shown().contains(FieldBehaviour::moneyHelpText()),
              qPrintable(m_fixture.messages().shown().join(u" / ")));
     QVERIFY(!m_fixture.messages().shown().contains(confirmPosting));
     QCOMPARE(focusName(), u"A19"_s);

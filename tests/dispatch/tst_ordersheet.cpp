@@ -138,7 +138,7 @@ void tst_OrderSheet::sheetPrintsTheStoredOrder()
     QVERIFY(text.contains(u"R$ 1.234,50"_s));
     QVERIFY(text.contains(u"05/03/2026"_s));
     QCOMPARE(m_fixture.messages().shown().size(), 1);
-    QVERIFY(m_fixture.messages().last().startsWith(u"Relatório gravado em "_s));
+    QVERIFY(m_fixture.messages().last().startsWith(u"Relatório gravado em"_s));
 
     // Another desk's change to the stored row is on the next sheet; the toolbar button
     // and the menu item print the same sheet.

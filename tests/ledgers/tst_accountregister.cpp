@@ -1,5 +1,6 @@
 #include "accountentry.h"
 #include "accountregister.h"
+#include "registerrepository.h"
 #include "accountreport.h"
 #include "cashentry.h"
 #include "database.h"
@@ -488,22 +489,52 @@ private slots:
         w.close();
     }
 
+    // The menu sets the hourglass before it opens the window; the first field takes it back.
+    void hourglass()
+    {
+        setHourglass();
+        AccountRegister w(accountLedger(AccountKind::Receivable));
+        QCOMPARE(overrideCursorDepth(), 1);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTRY_COMPARE(overrideCursorDepth(), 0);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.C1));
+        w.close();
+    }
+
+    // The name boxes offer the names of the ledger's register that begin with what is
+    // typed, read at each key; the reload starts both boxes anew.
     void names()
     {
         Database(u"B3.mdb"_s)
-            .exec(u"INSERT INTO B1 (CODIGO, C5) VALUES ('00001', 'ZETA'), "
-                  "('00002', 'ALFA')"_s);
-        Database(u"B1.Mdb"_s).exec(u"INSERT INTO B1 (CODIGO, C5) VALUES ('00001', 'CLIENTE')"_s);
+            .exec(u"INSERT INTO B1 (CODIGO, C5, K5) VALUES ('00001', 'ZETA', :z), "
+                  "('00002', 'ALFA', :a)"_s,
+                  { { u":z"_s, registerSearchKey(u"ZETA"_s) }, { u":a"_s, registerSearchKey(u"ALFA"_s) } });
+        Database(u"B1.Mdb"_s)
+            .exec(u"INSERT INTO B1 (CODIGO, C5, K5) VALUES ('00001', 'CLIENTE', :k)"_s,
+                  { { u":k"_s, registerSearchKey(u"CLIENTE"_s) } });
         AccountRegister pay(accountLedger(AccountKind::Payable));
-        QCOMPARE(pay.C6->count(), 2);
-        QCOMPARE(pay.K3->itemText(0), u"ALFA"_s);
+        pay.show();
+        QVERIFY(QTest::qWaitForWindowActive(&pay));
+        QCOMPARE(pay.C6->count(), 0); // nothing is read at opening
+        pay.C6->setFocus();
+        QTest::keyClicks(pay.C6, u"a"_s);
+        QCOMPARE(pay.C6->currentText(), u"ALFA"_s);
+        QCOMPARE(pay.C6->count(), 1);
+        pay.K3->setFocus();
+        QTest::keyClicks(pay.K3, u"z"_s);
+        QCOMPARE(pay.K3->currentText(), u"ZETA"_s);
+        pay.close();
         AccountRegister rec(accountLedger(AccountKind::Receivable));
-        QCOMPARE(rec.C6->itemText(0), u"CLIENTE"_s);
-        Database(u"B1.Mdb"_s).exec(u"INSERT INTO B1 (CODIGO, C5) VALUES ('00002', 'BETA')"_s);
-        rec.C6->setEditText(u"digitado"_s);
+        rec.show();
+        QVERIFY(QTest::qWaitForWindowActive(&rec));
+        rec.C6->setFocus();
+        QTest::keyClicks(rec.C6, u"c"_s);
+        QCOMPARE(rec.C6->currentText(), u"CLIENTE"_s); // the client register, not suppliers
         rec.reloadNames();
-        QCOMPARE(rec.K3->count(), 2);
         QCOMPARE(rec.C6->currentText(), QString());
+        QCOMPARE(rec.K3->count(), 0);
+        rec.close();
     }
 
 private:

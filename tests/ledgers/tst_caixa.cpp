@@ -1,3 +1,4 @@
+#include "accountregister.h"
 #include "caixa.h"
 #include "cashbook.h"
 #include "cashreports.h"
@@ -171,6 +172,9 @@ private slots:
         w.A5->setValue(QString());
         w.gf->trigger();
         QCOMPARE(w.Grid1->textMatrix(2, 6), u"0,00"_s);
+        // Every second row striped, as after a day view.
+        QCOMPARE(w.Grid1->cellBackground(2, 3), vbColor(0xFFFF00));
+        QCOMPARE(w.Grid1->cellBackground(1, 3), w.Grid1->backColor());
         QCOMPARE(w.t2->text(), u"0,00"_s);
         const RecordSet stored
             = Database(cashFileName())
@@ -500,21 +504,36 @@ private slots:
         QCOMPARE(w.A7->count(), 1);
     }
 
+    // Both editors open on their files from the cash book and from either account window.
     void listEditors_data()
     {
+        QTest::addColumn<int>("caller"); // 0 CAIXA, 1 Pagar, 2 receber
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("editor");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("types") << u"Command7"_s << u"cadtipo"_s << u"Cadastro de Tipos "_s;
-        QTest::newRow("groups") << u"Command8"_s << u"cadcontas"_s << u"Cadastro de Grupo"_s;
+        QTest::addColumn<QString>("file");
+        const QString types = u"Cadastro de Tipos "_s, groups = u"Cadastro de Grupo"_s;
+        QTest::newRow("CAIXA types") << 0 << u"Command7"_s << u"cadtipo"_s << types << u"BB6.Mdb"_s;
+        QTest::newRow("CAIXA groups")
+            << 0 << u"Command8"_s << u"cadcontas"_s << groups << u"CB6.Mdb"_s;
+        QTest::newRow("Pagar types") << 1 << u"Command7"_s << u"cadtipo"_s << types << u"BB6.Mdb"_s;
+        QTest::newRow("receber groups")
+            << 2 << u"Command2"_s << u"cadcontas"_s << groups << u"CB6.Mdb"_s;
     }
     void listEditors()
     {
+        QFETCH(int, caller);
         QFETCH(QString, button);
         QFETCH(QString, editor);
         QFETCH(QString, caption);
-        CAIXA w;
-        w.show();
+        QFETCH(QString, file);
+        std::unique_ptr<QDialog> w;
+        if (caller == 0)
+            w = std::make_unique<CAIXA>();
+        else
+            w = std::make_unique<AccountRegister>(
+                accountLedger(caller == 1 ? AccountKind::Payable : AccountKind::Receivable));
+        w->show();
         QString title;
         onModal(editor, [&](QWidget *modal) {
             title = modal->windowTitle();
@@ -522,12 +541,11 @@ private slots:
             QTest::keyClicks(name, u"novo item"_s);
             modal->findChild<QPushButton *>(u"Command10"_s)->click();
         });
-        w.findChild<QToolButton *>(button)->click();
+        w->findChild<QToolButton *>(button)->click();
         QCOMPARE(title, caption);
-        const QString file = editor == u"cadtipo"_s ? u"BB6.Mdb"_s : u"CB6.Mdb"_s;
         QCOMPARE(Database(file, Settings::commonDbPassword()).scalar(u"SELECT A1 FROM A1"_s),
             u"NOVO ITEM"_s);
-        w.close();
+        w->close();
     }
 
     void gridHint()

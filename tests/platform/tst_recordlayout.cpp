@@ -167,7 +167,7 @@ void tst_RecordLayout::badRecordLayouts_data()
                               << u"não tem \"items\""_s;
     QTest::newRow("unknown key") << QByteArray(R"({ "record": { "items": [
         { "text": "x", "at": [0, 0], "width": 10, "colour": "red" } ] } })")
-                                 << u"a chave \"colour\" em o item 1"_s;
+                                 << u"a chave \"colour\" no item 1"_s;
     QTest::newRow("slanted line") << QByteArray(R"({ "record": { "items": [
         { "line": [0, 0, 10, 10] } ] } })")
                                   << u"horizontal ou vertical"_s;

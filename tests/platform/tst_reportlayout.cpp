@@ -364,7 +364,13 @@ void tst_ReportLayout::badReports_data()
     QTest::newRow("not JSON, line told") << u"{\n\"title\": \"a\",\n\"columns\" [ ] }"_s << x
                                          << QVariant() << QString() << u"linha 3"_s;
     QTest::newRow("misspelt key") << u"{ %1, \"colums\": [] }"_s.arg(col) << x << QVariant()
-                                  << QString() << u"\"colums\""_s;
+                                  << QString() << u"a chave \"colums\" no relatório não é conhecida"_s;
+    QTest::newRow("column without a width")
+        << uR"({ "columns": [ { "caption": "X", "field": "X" } ] })"_s << x << QVariant()
+        << QString() << u"falta \"width\" na coluna 1."_s;
+    QTest::newRow("misspelt page key")
+        << u"{ %1, \"page\": { \"sise\": \"A4\" } }"_s.arg(col) << x << QVariant() << QString()
+        << u"a chave \"sise\" em \"page\" não é conhecida"_s;
     QTest::newRow("no columns") << u"{ \"title\": \"a\" }"_s << x << QVariant() << QString()
                                 << u"\"columns\""_s;
     QTest::newRow("undeclared parameter")

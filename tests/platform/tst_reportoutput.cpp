@@ -69,6 +69,7 @@ private slots:
     void alignedTextLandsWhereItBelongs();
     void copiesRepeatTheReport();
     void unwritablePdfIsReported();
+    void previewPagesFollowThePage();
 
 private:
     QTemporaryDir m_dir;
@@ -126,5 +127,51 @@ void tst_ReportOutput::unwritablePdfIsReported()
     QVERIFY(!QFile::exists(path));
 }
 
+// A portrait report turned to landscape in the preview is laid out for the wider
+// page; back on its own page it is the report as laid out, and a page too narrow
+// for its columns shows nothing, with the reason given once.
+void tst_ReportOutput::previewPagesFollowThePage()
+{
+    const ReportDefinition def = ReportDefinition::parse(uR"({
+        "page": { "orientation": "portrait", "margins": [10, 10, 10, 10] },
+        "columns": [ { "caption": "Conta", "field": "N", "width": 120 },
+                     { "caption": "Meio", "field": "M", "width": 60 } ],
+        "footer": { "right": "Página {page}/{pages}" } })"_s.toUtf8(),
+                                                         u"contas.rpt"_s);
+    ReportTable table { u"teste"_s, { u"N"_s, u"M"_s }, {} };
+    for (int i = 0; i < 60; ++i)
+        table.rows.push_back({ u"conta %1"_s.arg(i), u"x"_s });
+    const ReportDocument doc = layOutReport(def, table);
+    const auto relayout = [&](const QPageSize &size, QPageLayout::Orientation orientation) {
+        ReportDefinition onPage = def;
+        onPage.pageSize = size;
+        onPage.orientation = orientation;
+        return layOutReport(onPage, table);
+    };
+    PreviewPages pages(doc, relayout);
+    const auto page = [](QPageSize::PageSizeId id, QPageLayout::Orientation o) {
+        return QPageLayout(QPageSize(id), o, QMarginsF());
+    };
+
+    const ReportDocument *landscape = pages.forPage(page(QPageSize::A4, QPageLayout::Landscape));
+    QVERIFY(landscape && landscape != &doc);
+    QCOMPARE(landscape->orientation, QPageLayout::Landscape);
+    QVERIFY(landscape->pages.size() > doc.pages.size()); // a shorter page holds fewer rows
+    QVERIFY(landscape->pages.last().lines().join(u'\n').contains(
+        u"Página %1/%1"_s.arg(landscape->pages.size())));
+    QCOMPARE(pages.takeNewError(), QString());
+
+    QCOMPARE(pages.forPage(page(QPageSize::A4, QPageLayout::Portrait)), &doc);
+
+    QCOMPARE(pages.forPage(page(QPageSize::A5, QPageLayout::Portrait)), nullptr);
+    const QString error = pages.takeNewError();
+    QVERIFY2(error.startsWith(u"O relatório contas.rpt não pode ser impresso: as colunas somam "
+                              "180,0 mm"_s),
+             qPrintable(error));
+    QCOMPARE(pages.forPage(page(QPageSize::A5, QPageLayout::Portrait)), nullptr);
+    QCOMPARE(pages.takeNewError(), QString());
+}
+
 QTEST_MAIN(tst_ReportOutput)
+
 #include "tst_reportoutput.moc"

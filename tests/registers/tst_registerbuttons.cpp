@@ -146,7 +146,7 @@ void tst_RegisterButtons::reportListsTheStoredRecords()
 
     QCOMPARE(m_messages->shown().size(), 1);
     const QRegularExpressionMatch written
-        = QRegularExpression(u"^Relatório gravado em (.+)\\.$"_s).match(m_messages->last());
+        = QRegularExpression(u"^Relatório gravado em\n(.+)\\.$"_s).match(m_messages->last());
     QVERIFY2(written.hasMatch(), qPrintable(m_messages->last()));
     const QString pdf = written.captured(1);
     QCOMPARE(QFileInfo(pdf).absolutePath(), QDir(pdfFolder()).absolutePath());

@@ -1,6 +1,7 @@
 #include "database.h"
 #include "datafiles.h"
 #include "datagrid.h"
+#include "fieldbehaviour.h"
 #include "guard.h"
 #include "maskedbox.h"
 #include "messages.h"
@@ -71,6 +72,7 @@ private slots:
     void takenCodeIsRenumberedOnSave();
     void fullRegisterRefusesTheSave();
     void moneyFields();
+    void moneyThatIsNoAmountIsNotSaved();
     void passwordShownAsStarsOnly();
     void listsOfTheClientWindow();
     void labelsWithFixedWording_data();
@@ -217,6 +219,8 @@ void tst_RegisterForm::menuSaveRunsTheExitRuleFirst_data()
                                 << u"Casa DOuro"_s;
     QTest::newRow("money emptied") << RegisterKind::Client << u"C27"_s << u"\b"_s << u"0,00"_s;
     QTest::newRow("money typed") << RegisterKind::Courier << u"C28"_s << u"12.5"_s << u"12,5"_s;
+    QTest::newRow("money with a thousands point")
+        << RegisterKind::Client << u"C27"_s << u"1.500,00"_s << u"1500,00"_s;
     QTest::newRow("invalid registration date")
         << RegisterKind::Supplier << u"C2"_s << u"31022024"_s << today();
     QTest::newRow("partial birth date") << RegisterKind::Courier << u"C29"_s << u"1205"_s << u""_s;
@@ -748,6 +752,28 @@ void tst_RegisterForm::moneyFields()
     click(u"Command16"_s);
     QCOMPARE(rows().text(u"C27"_s), u"1234,5"_s);
     QCOMPARE(rows().text(u"C28"_s), u"0,00"_s);
+}
+
+// "1.500" comes in as 1,500: neither the save from the menu bar nor the button's
+// stores it, and one message says how an amount is typed.
+void tst_RegisterForm::moneyThatIsNoAmountIsNotSaved()
+{
+    open(RegisterKind::Client);
+    type(u"C5"_s, u"ANA"_s);
+    type(u"C28"_s, u"1.500"_s);
+    trigger(u"sd"_s);
+    QCOMPARE(m_messages->shown(), QStringList { FieldBehaviour::moneyHelpText() });
+    QCOMPARE(focusName(), u"C28"_s);
+    click(u"Command16"_s);
+    QCOMPARE(m_messages->shown().size(), 2);
+    QTRY_COMPARE(focusName(), u"C28"_s);
+    QCOMPARE(rows().recordCount(), 0);
+
+    box(u"C28"_s)->selectAll();
+    QTest::keyClicks(box(u"C28"_s), u"1.500,00"_s);
+    click(u"Command16"_s);
+    QCOMPARE(m_messages->last(), saved);
+    QCOMPARE(rows().text(u"C28"_s), u"1500,00"_s);
 }
 
 void tst_RegisterForm::passwordShownAsStarsOnly()

@@ -87,6 +87,8 @@ private slots:
     void search_data();
     void search();
     void courierPositionGoesToFirstRowOfTheName();
+    void rowsOfAnotherToolFound_data();
+    void rowsOfAnotherToolFound();
 
 private:
     void kinds();
@@ -547,6 +549,53 @@ void tst_RegisterRepository::search()
     QCOMPARE(rs.columns().size(), d.gridColumns.size());
     if (typed.isEmpty() && box == u"X1"_s)
         QCOMPARE(repo.run(repo.allByName()).rows(), rs.rows());
+}
+
+void tst_RegisterRepository::rowsOfAnotherToolFound_data()
+{
+    QTest::addColumn<QString>("column"); // a search box, or a telephone column
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("codes");
+    QTest::newRow("all by name") << u"X1"_s << QString()
+                                 << QStringList { u"00002"_s, u"00001"_s, u"00003"_s };
+    QTest::newRow("name") << u"X1"_s << u"josé"_s << QStringList { u"00001"_s };
+    QTest::newRow("name, accents count") << u"X1"_s << u"jose"_s << QStringList {};
+    QTest::newRow("trade name") << u"Text1"_s << u"bar"_s << QStringList { u"00002"_s };
+    QTest::newRow("telephone 1") << u"C8"_s << u"3333-1111"_s << QStringList { u"00001"_s };
+    QTest::newRow("telephone 2") << u"C9"_s << u"(11) 9999-0000"_s << QStringList { u"00002"_s };
+    QTest::newRow("telephone 3, letter case") << u"C10"_s << u"RAMAL"_s
+                                              << QStringList { u"00003"_s };
+}
+
+// Rows written straight into the file by another tool (no search keys) are found by
+// every search, as the ones the window saved.
+void tst_RegisterRepository::rowsOfAnotherToolFound()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, codes);
+    const RegisterDescription &d = registerDescription(RegisterKind::Client);
+    const RegisterRepository repo(d);
+    repo.save(record({ { u"C5"_s, u"Zuleica"_s }, { u"C10"_s, u"ramal"_s } }), u"00003"_s, 0);
+    Database db(d.fileName);
+    db.exec(u"INSERT INTO B1 (CODIGO, C5, C8) VALUES ('00001', 'JOSÉ', '3333-1111')"_s);
+    db.exec(u"INSERT INTO B1 (CODIGO, C5, C6, C9) VALUES ('00002', 'Ana', 'Bar', '(11) 9999-0000')"_s);
+
+    QStringList found;
+    if (column.startsWith(u'C')) {
+        if (const std::optional<QString> code = repo.codeByPhone(column, typed))
+            found << *code;
+    } else {
+        const auto box = std::find_if(d.searchBoxes.begin(), d.searchBoxes.end(),
+                                      [&](const SearchBoxSpec &b) { return b.name == column; });
+        QVERIFY(box != d.searchBoxes.end());
+        const RecordSet rs = repo.run(repo.search(*box, typed));
+        for (int i = 0; i < rs.recordCount(); ++i)
+            found << rs.text(i, u"CODIGO"_s);
+    }
+    QCOMPARE(found, codes);
+    // Their keys are now stored: the index serves them from here on.
+    QCOMPARE(db.scalar(u"SELECT K5 FROM B1 WHERE CODIGO = '00001'"_s), registerSearchKey(u"JOSÉ"_s));
 }
 
 void tst_RegisterRepository::courierPositionGoesToFirstRowOfTheName()

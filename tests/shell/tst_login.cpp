@@ -43,6 +43,7 @@ private slots:
     void secondLogin();
     void firstStartCreatesTheFirstUser();
     void firstStartPasswordsMustMatch();
+    void firstUserNeedsAName();
     void earlierLimitsHashRenewedAtLogin_data();
     void earlierLimitsHashRenewedAtLogin();
     void checkWithoutMemoryIsNoWrongPassword();
@@ -341,6 +342,23 @@ void tst_Login::firstStartPasswordsMustMatch()
     QCOMPARE(m_fixture.messages().last(), u"Já existe um usuário cadastrado. Faça o login."_s);
     QCOMPARE(employeeNames(), QStringList { u"Outro"_s });
     QVERIFY(!w.asksForFirstUser());
+    QVERIFY(!w.mainMenu());
+    w.close();
+}
+
+// A name of blanks only is no name: no user with every right that nobody can pick.
+void tst_Login::firstUserNeedsAName()
+{
+    LOGIN w({});
+    QVERIFY(shelltest::activate(&w));
+    QTest::keyClicks(w.A1->lineEdit(), u"   "_s);
+    QTest::keyClicks(w.A2, u"Inicial9"_s);
+    QTest::keyClicks(w.Confirma, u"Inicial9"_s);
+    QTest::mouseClick(w.Command7, Qt::LeftButton);
+    QCOMPARE(m_fixture.messages().shown(), QStringList { Messages::requiredText(u"Usuário"_s) });
+    QCOMPARE(QApplication::focusWidget(), w.A1);
+    QVERIFY(userRegisterIsEmpty());
+    QVERIFY(w.asksForFirstUser());
     QVERIFY(!w.mainMenu());
     w.close();
 }

@@ -1,0 +1,473 @@
+// Billing and receipts over a busy office's files: 1,000,000 clients, 1,000,000
+// receivables over seven years, 100,000 receipts. Each case runs the program's own code
+// and, beside it, the same statements on raw SQLite (the sqlite3 C API on the same file,
+// statements prepared once), and prints the ratio.
+#include "benchraw.h"
+#include "billing.h"
+#include "cobra.h"
+#include "database.h"
+#include "maskedbox.h"
+#include "messages.h"
+#include "pagedquery.h"
+#include "programfolder.h"
+#include "receiptrecord.h"
+#include "recibo.h"
+#include "registerrepository.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace velonix;
+
+namespace {
+
+constexpr int kClients = 1000000;
+constexpr int kReceivables = 1000000;
+constexpr int kReceipts = 100000;
+constexpr int kOrders = 1000000;
+const QDate kFirstDay(2020, 1, 1);
+const QDate kMonthFirst(2023, 6, 1);
+const QDate kMonthLast(2023, 6, 30);
+
+// The same file, opened by the sqlite3 C API with nothing of ours; each statement is
+// prepared once and bound by position.
+class Raw
+{
+public:
+    explicit Raw(const QString &systemName)
+    {
+        sqlite3_open_v2(dataFilePath(systemName).toUtf8().constData(), &m_db,
+                        SQLITE_OPEN_READWRITE, nullptr);
+    }
+    ~Raw()
+    {
+        for (auto &[sql, st] : m_statements)
+            sqlite3_finalize(st);
+        sqlite3_close(m_db);
+    }
+    sqlite3_stmt *prepare(const char *sql)
+    {
+        auto &st = m_statements[sql];
+        if (!st)
+            sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr);
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        return st;
+    }
+    // Runs a statement to its end; returns the number of rows it gave.
+    int run(const char *sql, std::initializer_list<QByteArray> texts = {})
+    {
+        sqlite3_stmt *st = prepare(sql);
+        int i = 1;
+        for (const QByteArray &t : texts)
+            sqlite3_bind_text(st, i++, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        int rows = 0;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            ++rows;
+        return rows;
+    }
+    void exec(const char *sql) { sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); }
+    sqlite3 *handle() const { return m_db; }
+
+private:
+    sqlite3 *m_db = nullptr;
+    std::map<std::string, sqlite3_stmt *> m_statements;
+};
+
+void fill()
+{
+    {
+        Raw b1(u"B1.Mdb"_s);
+        b1.exec("BEGIN");
+        const char *sql = "INSERT INTO B1 (CODIGO, C5, K5) VALUES (?, ?, ?)";
+        static const QStringList first = { u"ANA"_s, u"JOSÉ"_s, u"MARIA"_s, u"JOÃO"_s,
+                                           u"PAULO"_s, u"CLÁUDIA"_s, u"ANTÔNIO"_s, u"LUÍS"_s };
+        for (int i = 1; i <= kClients; ++i) {
+            const QString name = first.at(i % first.size()) + u" CLIENTE "_s + QString::number(i);
+            sqlite3_stmt *st = b1.prepare(sql);
+            const QByteArray code = QByteArray::number(i).rightJustified(7, '0');
+            const QByteArray n = name.toUtf8(), k = registerSearchKey(name).toUtf8();
+            sqlite3_bind_text(st, 1, code.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, n.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 3, k.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(st);
+        }
+        b1.exec("COMMIT");
+    }
+    {
+        Raw a16(u"a16.Mdb"_s);
+        a16.exec("BEGIN");
+        const char *sql = "INSERT INTO a1 (codigo, c1, c2, c3, c4, c6, c12, c13, c16, V12, V16) "
+                          "VALUES (?, ?, ?, ?, 'COURIER', ?, '10,00', ?, '0', 1000, 0)";
+        for (int i = 1; i <= kReceivables; ++i) {
+            const QByteArray code = QByteArray::number(i).rightJustified(5, '0');
+            const QByteArray day = kFirstDay.addDays(i % 2555).toString(Qt::ISODate).toUtf8();
+            const QByteArray doc = QByteArray::number(i).rightJustified(7, '0');
+            const QByteArray client = (u"CLIENTE "_s + QString::number(i % 5000)).toUtf8();
+            sqlite3_stmt *st = a16.prepare(sql);
+            sqlite3_bind_text(st, 1, code.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, day.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 3, i % 3 ? "A receber" : "Recebida", -1, SQLITE_STATIC);
+            sqlite3_bind_text(st, 4, doc.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 5, client.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 6, day.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(st);
+        }
+        a16.exec("COMMIT");
+    }
+    {
+        Raw atende(u"atende.Mdb"_s);
+        atende.exec("BEGIN");
+        for (int i = 1; i <= kOrders; ++i) {
+            sqlite3_stmt *st = atende.prepare(
+                "INSERT INTO atende (CODIGO, a2, a6, a18, a19, a20, ST, moto) "
+                "VALUES (?, ?, ?, 'PEDRO', '25,00', 'FATURAR', 'Entregue', '0')");
+            const QByteArray code = QByteArray::number(i).rightJustified(7, '0');
+            const QByteArray day = kFirstDay.addDays(i % 2555).toString(Qt::ISODate).toUtf8();
+            const QByteArray client = (u"CLIENTE "_s + QString::number(i % 5000)).toUtf8();
+            sqlite3_bind_text(st, 1, code.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, day.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 3, client.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(st);
+        }
+        atende.exec("COMMIT");
+    }
+    {
+        Raw reci(u"RECI.Mdb"_s);
+        reci.exec("BEGIN");
+        for (int i = 1; i <= kReceipts; ++i) {
+            sqlite3_stmt *st = reci.prepare(
+                "INSERT INTO RECI (CODIGO, R2, R4, R9, R11, R13) VALUES (?, ?, '20/12/2026', "
+                "'10,00', 'Entregas', 'ANA')");
+            const QByteArray code = QByteArray::number(i).rightJustified(5, '0');
+            const QByteArray payer = "PAGADOR " + QByteArray::number(i);
+            sqlite3_bind_text(st, 1, code.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, payer.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(st);
+        }
+        reci.exec("COMMIT");
+    }
+}
+
+template<typename W>
+std::unique_ptr<W> openWindow()
+{
+    auto w = std::make_unique<W>();
+    w->show();
+    QCoreApplication::processEvents();
+    return w;
+}
+
+void BM_OpenRecibo(benchmark::State &state)
+{
+    for (auto _ : state) {
+        auto w = openWindow<RECIBO>();
+        state.PauseTiming();
+        w.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenRecibo)->Unit(benchmark::kMillisecond);
+
+// What the window's opening reads: the next number, the employees, the head office.
+void BM_OpenRecibo_Raw(benchmark::State &state)
+{
+    Raw reci(u"RECI.Mdb"_s), a8(u"A8.MDB"_s), a1(u"A1.Mdb"_s);
+    for (auto _ : state) {
+        reci.run("SELECT CODIGO FROM RECI WHERE CODIGO <> '' AND CODIGO NOT GLOB '*[^0-9]*' "
+                 "ORDER BY CAST(CODIGO AS INTEGER) DESC LIMIT 1");
+        reci.run("SELECT count(*) FROM RECI WHERE 0");
+        a8.run("SELECT x1 FROM a3 ORDER BY x1");
+        a1.run("SELECT * FROM A1 ORDER BY rowid LIMIT 1");
+    }
+}
+BENCHMARK(BM_OpenRecibo_Raw)->Unit(benchmark::kMillisecond);
+
+void BM_ReciboNew(benchmark::State &state)
+{
+    auto w = openWindow<RECIBO>();
+    for (auto _ : state)
+        w->limpa();
+}
+BENCHMARK(BM_ReciboNew)->Unit(benchmark::kMillisecond);
+
+void BM_ReciboNew_Raw(benchmark::State &state)
+{
+    Raw reci(u"RECI.Mdb"_s);
+    for (auto _ : state)
+        reci.run("SELECT CODIGO FROM RECI WHERE CODIGO <> '' AND CODIGO NOT GLOB '*[^0-9]*' "
+                 "ORDER BY CAST(CODIGO AS INTEGER) DESC LIMIT 1");
+}
+BENCHMARK(BM_ReciboNew_Raw)->Unit(benchmark::kMillisecond);
+
+void BM_ReceiptSave(benchmark::State &state)
+{
+    int n = 500000;
+    for (auto _ : state) {
+        Receipt r;
+        r.number = QString::number(++n);
+        r.text[u"R2"_s] = u"PAGADOR"_s;
+        r.text[u"R4"_s] = u"20/12/2026"_s;
+        r.text[u"R9"_s] = u"10,00"_s;
+        insertReceipt(r);
+    }
+}
+BENCHMARK(BM_ReceiptSave)->Unit(benchmark::kMillisecond);
+
+void BM_ReceiptSave_Raw(benchmark::State &state)
+{
+    Raw reci(u"RECI.Mdb"_s);
+    int n = 800000;
+    for (auto _ : state) {
+        const QByteArray code = QByteArray::number(++n);
+        reci.exec("BEGIN IMMEDIATE");
+        reci.run("SELECT 1 FROM RECI WHERE CODIGO = ?", { code });
+        reci.run("INSERT INTO RECI (CODIGO, R2, R4, R9) VALUES (?, 'PAGADOR', '20/12/2026', "
+                 "'10,00')",
+                 { code });
+        reci.exec("COMMIT");
+    }
+}
+BENCHMARK(BM_ReceiptSave_Raw)->Unit(benchmark::kMillisecond);
+
+// "Mostrar": the list of every receipt, highest number first, its first screen drawn.
+void BM_ReceiptListFirstScreen(benchmark::State &state)
+{
+    auto w = openWindow<RECIBO>();
+    for (auto _ : state) {
+        w->showList();
+        benchmark::DoNotOptimize(w->Grid1->pagedModel()->text(0, 0));
+    }
+}
+BENCHMARK(BM_ReceiptListFirstScreen)->Unit(benchmark::kMillisecond);
+
+void BM_ReceiptListFirstScreen_Raw(benchmark::State &state)
+{
+    Raw reci(u"RECI.Mdb"_s);
+    for (auto _ : state) {
+        reci.run("SELECT count(*) FROM RECI");
+        reci.run("SELECT CODIGO, R4, R9, R2, ID FROM RECI ORDER BY CAST(CODIGO AS INTEGER) DESC, "
+                 "ID DESC LIMIT 200");
+    }
+}
+BENCHMARK(BM_ReceiptListFirstScreen_Raw)->Unit(benchmark::kMillisecond);
+
+void BM_OpenCobra(benchmark::State &state)
+{
+    for (auto _ : state) {
+        auto w = openWindow<cobra>();
+        state.PauseTiming();
+        w.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenCobra)->Unit(benchmark::kMillisecond);
+
+void BM_OpenCobra_Raw(benchmark::State &state)
+{
+    Raw a16(u"a16.Mdb"_s);
+    for (auto _ : state)
+        a16.run("SELECT count(*) FROM a1 WHERE c1 BETWEEN '2000-01-02' AND '2000-01-01' AND "
+                "c2 = 'A receber' AND V12 IS NOT NULL");
+}
+BENCHMARK(BM_OpenCobra_Raw)->Unit(benchmark::kMillisecond);
+
+// One month of every client's open receivables (count, first screen, total) and of the
+// orders (count, first screen).
+void BM_PeriodList(benchmark::State &state)
+{
+    auto w = openWindow<cobra>();
+    w->k1->setValue(kMonthFirst.toString(u"dd/MM/yyyy"_s));
+    w->k2->setValue(kMonthLast.toString(u"dd/MM/yyyy"_s));
+    for (auto _ : state) {
+        w->periodList();
+        benchmark::DoNotOptimize(w->Grid1->pagedModel()->text(0, 0));
+        benchmark::DoNotOptimize(w->Grid2->pagedModel()->text(0, 0));
+    }
+    state.counters["receivables"] = w->Grid1->pagedModel()->totalRows();
+    state.counters["orders"] = w->Grid2->pagedModel()->totalRows();
+}
+BENCHMARK(BM_PeriodList)->Unit(benchmark::kMillisecond);
+
+void BM_PeriodList_Raw(benchmark::State &state)
+{
+    Raw a16(u"a16.Mdb"_s), atende(u"atende.Mdb"_s);
+    const QByteArray first = kMonthFirst.toString(Qt::ISODate).toUtf8();
+    const QByteArray last = kMonthLast.toString(Qt::ISODate).toUtf8();
+    const char *where = "FROM a1 WHERE c1 BETWEEN ?1 AND ?2 "
+                        "AND c1 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]' "
+                        "AND c2 = 'A receber' AND V12 IS NOT NULL";
+    const std::string count = std::string("SELECT count(*) ") + where;
+    const std::string page = std::string("SELECT c3, c13, c6, c4, V12, codigo, c2, ID ") + where
+        + " ORDER BY c1, ID LIMIT 200";
+    const std::string sum = std::string("SELECT sum(V12) ") + where;
+    for (auto _ : state) {
+        a16.run(count.c_str(), { first, last });
+        a16.run(page.c_str(), { first, last });
+        a16.run(sum.c_str(), { first, last });
+        atende.run("SELECT count(*) FROM atende WHERE a2 BETWEEN ?1 AND ?2 "
+                   "AND a2 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]'",
+                   { first, last });
+        atende.run("SELECT CODIGO, a2, a6, a18, a19, moto, ID FROM atende WHERE a2 BETWEEN ?1 "
+                   "AND ?2 AND a2 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]' "
+                   "ORDER BY CAST(CODIGO AS INTEGER), ID LIMIT 200",
+                   { first, last });
+    }
+}
+BENCHMARK(BM_PeriodList_Raw)->Unit(benchmark::kMillisecond);
+
+// One letter typed in the client box: the names that begin so, from 1,000,000 clients.
+void BM_ClientKeystroke(benchmark::State &state)
+{
+    auto w = openWindow<cobra>();
+    QApplication::setActiveWindow(w.get());
+    w->A1->setFocus();
+    QTest::keyClicks(w->A1, u"MARIA CLIENTE 12"_s);
+    for (auto _ : state) {
+        QTest::keyClick(w->A1, Qt::Key_3);
+        state.PauseTiming();
+        QTest::keyClick(w->A1, Qt::Key_Backspace);
+        QTest::keyClick(w->A1, Qt::Key_Backspace);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ClientKeystroke)->Unit(benchmark::kMillisecond);
+
+void BM_ClientKeystroke_Raw(benchmark::State &state)
+{
+    Raw b1(u"B1.Mdb"_s);
+    const QByteArray low = u"maria cliente 123"_s.toUtf8();
+    const QByteArray high = low + "\xf4\x8f\xbf\xbf";
+    for (auto _ : state)
+        b1.run("SELECT C5 FROM B1 WHERE K5 >= ? AND K5 < ? ORDER BY K5, CODIGO LIMIT 40",
+               { low, high });
+}
+BENCHMARK(BM_ClientKeystroke_Raw)->Unit(benchmark::kMillisecond);
+
+QVector<SettleRow> openRows(int count)
+{
+    // Two months of open receivables: a list as an office settles it.
+    BillingSelection s { kMonthFirst.addYears(2), kMonthFirst.addYears(2).addDays(60), QString(),
+                         true };
+    QVector<SettleRow> rows = receivablesToSettle(s);
+    rows.resize(std::min<qsizetype>(count, rows.size()));
+    return rows;
+}
+
+void BM_SettleOne(benchmark::State &state)
+{
+    const QVector<SettleRow> rows = openRows(2000);
+    int i = 0;
+    for (auto _ : state)
+        settleWithCashCredit(rows.at(i++ % rows.size()), QDate::currentDate());
+}
+BENCHMARK(BM_SettleOne)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_SettleOne_Raw(benchmark::State &state)
+{
+    const QVector<SettleRow> rows = openRows(4000);
+    Raw a16(u"a16.Mdb"_s);
+    a16.exec(("ATTACH '" + dataFilePath(u"CA.MDB"_s).toUtf8() + "' AS ca").constData());
+    int i = 2000;
+    for (auto _ : state) {
+        const SettleRow &r = rows.at(i++ % rows.size());
+        a16.exec("BEGIN IMMEDIATE");
+        a16.run("UPDATE a1 SET c2 = 'Recebida', c15 = '2026-12-26', c16 = '10,00', V16 = 1000 "
+                "WHERE codigo = ? AND c2 = 'A receber'",
+                { r.code.toUtf8() });
+        a16.run("SELECT codigo FROM ca.cada WHERE codigo <> '' AND codigo NOT GLOB '*[^0-9]*' "
+                "ORDER BY CAST(codigo AS INTEGER) DESC LIMIT 1");
+        a16.run("INSERT INTO ca.cada (codigo, A1, A2, A3, A4, A5, A6, A7) VALUES (?, "
+                "'2026-12-26', 'CRÉDITO', ?, '', 1000, 'X', 'Receita Atendimento-Faturamento')",
+                { QByteArray::number(9000000 + i), r.document.toUtf8() });
+        a16.exec("COMMIT");
+    }
+}
+BENCHMARK(BM_SettleOne_Raw)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_Settle100Marked(benchmark::State &state)
+{
+    auto w = openWindow<cobra>();
+    for (auto _ : state) {
+        state.PauseTiming();
+        w->k1->setValue(kMonthFirst.addYears(1).toString(u"dd/MM/yyyy"_s));
+        w->k2->setValue(kMonthLast.addYears(1).toString(u"dd/MM/yyyy"_s));
+        w->periodList();
+        for (int r = 0; r < 100; ++r)
+            w->toggleMark(r);
+        state.ResumeTiming();
+        w->settleMarked();
+    }
+}
+BENCHMARK(BM_Settle100Marked)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+// Answers every question Yes, so that the settle runs.
+class YesMessages : public Messages
+{
+public:
+    YesMessages() { Messages::install(this); }
+    ~YesMessages() override { Messages::install(nullptr); }
+
+protected:
+    bool show(QWidget *, Kind, const QString &, const QString &) override { return true; }
+    QString ask(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return QString();
+    }
+};
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("VELONIX_HOME", home.filePath(u"home"_s).toLocal8Bit());
+    // The files are filled by a child process, so that the peak memory printed at the
+    // end is the windows' and not that of writing three million rows.
+    if (const pid_t child = fork(); child == 0) {
+        QCoreApplication filler(argc, argv);
+        setUpProgramFolder();
+        fill();
+        std::fflush(stdout);
+        _exit(0);
+    } else {
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return 1;
+    }
+    QApplication app(argc, argv);
+    // The offscreen platform says at each window that it cannot pass size hints on.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+        if (!text.contains(u"propagateSizeHints"_s))
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+    });
+    YesMessages messages;
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak memory: %.1f MiB\n", double(usage.ru_maxrss) / 1024.0);
+    return 0;
+}

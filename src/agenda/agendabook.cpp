@@ -1,0 +1,224 @@
+#include "agendabook.h"
+
+#include "database.h"
+#include "numbering.h"
+#include "rowchanges.h"
+
+using namespace Qt::StringLiterals;
+
+namespace velonix {
+
+namespace {
+
+const QString kFile = u"AGENDA.Mdb"_s;
+const QString kColumns = u"ID, CODIGO, A1, A2, A3, A4, A5, OB"_s;
+// Served by the index on the same expression.
+const QString kNumber = numericCodeExpression(u"CODIGO"_s);
+// "yyyy-mm-dd" as dd/mm/yyyy, inside the statement, so that a list is one query.
+const QString kDayFirst = u"substr(A1, 9, 2) || '/' || substr(A1, 6, 2) || '/' || substr(A1, 1, 4)"_s;
+
+QString iso(const QDate &d)
+{
+    return d.isValid() ? d.toString(u"yyyy-MM-dd"_s) : u""_s;
+}
+
+AgendaEntry entryOf(const RecordSet &rs, int row)
+{
+    AgendaEntry e;
+    e.id = rs.rows().at(row).at(0).toLongLong();
+    e.CODIGO = rs.text(row, u"CODIGO"_s);
+    e.A1 = QDate::fromString(rs.text(row, u"A1"_s), u"yyyy-MM-dd"_s);
+    e.A2 = rs.text(row, u"A2"_s);
+    e.A3 = rs.text(row, u"A3"_s);
+    e.A4 = rs.text(row, u"A4"_s);
+    e.A5 = rs.text(row, u"A5"_s);
+    e.OB = rs.text(row, u"OB"_s);
+    return e;
+}
+
+// An empty field is written as an empty text, never as a missing value (a null
+// QString would bind as NULL).
+QString stored(const QString &text)
+{
+    return text.isNull() ? u""_s : text;
+}
+
+FieldValues fieldsOf(const AgendaEntry &e)
+{
+    return { { u"A1"_s, iso(e.A1) }, { u"A2"_s, stored(e.A2) }, { u"A3"_s, stored(e.A3) },
+        { u"A4"_s, stored(e.A4) }, { u"A5"_s, stored(e.A5) }, { u"OB"_s, stored(e.OB) } };
+}
+
+QString insertNew(const Database &db, const AgendaEntry &e)
+{
+    const QString code = nextNumericCode(db, { u"AGENDA"_s, u"CODIGO"_s, 7 });
+    db.exec(u"INSERT INTO AGENDA (CODIGO, A1, A2, A3, A4, A5, OB) "
+            u"VALUES (:c, :a1, :a2, :a3, :a4, :a5, :ob)"_s,
+        { { u":c"_s, code }, { u":a1"_s, iso(e.A1) }, { u":a2"_s, stored(e.A2) },
+            { u":a3"_s, stored(e.A3) }, { u":a4"_s, stored(e.A4) }, { u":a5"_s, stored(e.A5) },
+            { u":ob"_s, stored(e.OB) } });
+    return code;
+}
+
+QStringList texts(const RecordSet &rs)
+{
+    QStringList out;
+    out.reserve(rs.recordCount());
+    for (const auto &row : rs.rows())
+        out << row.at(0).toString();
+    return out;
+}
+
+QString searchWhere(const QString &group)
+{
+    // Exact comparison on purpose: the search finds the group as typed, case included.
+    return group.isEmpty() ? u"AGENDA WHERE A1 BETWEEN :d1 AND :d2"_s
+                           : u"AGENDA WHERE A1 BETWEEN :d1 AND :d2 AND A3 = :g"_s;
+}
+
+Params searchParams(const QDate &first, const QDate &last, const QString &group)
+{
+    Params p { { u":d1"_s, iso(first) }, { u":d2"_s, iso(last) } };
+    if (!group.isEmpty())
+        p.append({ u":g"_s, group });
+    return p;
+}
+
+const QString kSearchText = u"'=> ' || %1 || ' - ' || A2 || ' - ' || A5"_s.arg(kDayFirst);
+
+} // namespace
+
+AgendaBook::AgendaBook() = default;
+AgendaBook::~AgendaBook() = default;
+
+Database &AgendaBook::db() const
+{
+    // Opened at the first use, so a file that is missing now and restored later is
+    // found by the next call.
+    if (!m_db)
+        m_db = std::make_unique<Database>(kFile);
+    return *m_db;
+}
+
+std::optional<AgendaEntry> AgendaBook::one(const QString &sqlAfterFrom, const Params &params) const
+{
+    const RecordSet rs = db().query(u"SELECT %1 FROM AGENDA %2"_s.arg(kColumns, sqlAfterFrom), params);
+    if (rs.isEmpty())
+        return std::nullopt;
+    return entryOf(rs, 0);
+}
+
+int AgendaBook::count() const
+{
+    return db().scalar(u"SELECT n FROM AGENDA_TOTAL LIMIT 1"_s).toInt();
+}
+
+PagedQuery AgendaBook::dayQuery(const QDate &day)
+{
+    return { kFile, QString(), { u"A2"_s, u"A4"_s, u"A5"_s, u"CODIGO"_s }, u"AGENDA WHERE A1 = :d"_s,
+        { { u":d"_s, iso(day) } }, { { u"A2"_s }, { u"ID"_s } } };
+}
+
+PagedQuery AgendaBook::allQuery()
+{
+    return { kFile, QString(), { u"A2"_s, u"A4"_s, u"A5"_s, u"CODIGO"_s }, u"AGENDA"_s, {},
+        { { u"A2"_s }, { u"ID"_s } } };
+}
+
+QStringList AgendaBook::dayList(const QDate &day) const
+{
+    return texts(db().query(
+        u"SELECT '=> ' || A2 || ' - ' || A5 FROM AGENDA WHERE A1 = :d ORDER BY A2, ID"_s,
+        { { u":d"_s, iso(day) } }));
+}
+
+QStringList AgendaBook::rangeList(const QDate &first, const QDate &last) const
+{
+    return texts(db().query(u"SELECT '=> ' || %1 || ' - ' || A5 FROM AGENDA "
+                          u"WHERE A1 BETWEEN :d1 AND :d2 ORDER BY A1, A2, ID"_s.arg(kDayFirst),
+        { { u":d1"_s, iso(first) }, { u":d2"_s, iso(last) } }));
+}
+
+PagedQuery AgendaBook::searchQuery(const QDate &first, const QDate &last, const QString &group)
+{
+    return { kFile, QString(), { kSearchText }, searchWhere(group),
+        searchParams(first, last, group), { { u"A2"_s }, { u"ID"_s } } };
+}
+
+PagedQuery AgendaBook::emptySearchQuery()
+{
+    return { kFile, QString(), { kSearchText }, u"AGENDA WHERE 0"_s, {}, { { u"A2"_s }, { u"ID"_s } } };
+}
+
+QStringList AgendaBook::searchRows(const QDate &first, const QDate &last, const QString &group) const
+{
+    return texts(db().query(u"SELECT %1 FROM %2 ORDER BY A2, ID"_s.arg(kSearchText, searchWhere(group)),
+        searchParams(first, last, group)));
+}
+
+std::optional<AgendaEntry> AgendaBook::byCode(const QString &code) const
+{
+    return one(u"WHERE CODIGO = :c"_s, { { u":c"_s, code } });
+}
+
+std::optional<AgendaEntry> AgendaBook::first() const
+{
+    return one(u"ORDER BY %1 LIMIT 1"_s.arg(kNumber));
+}
+
+std::optional<AgendaEntry> AgendaBook::last() const
+{
+    return one(u"ORDER BY %1 DESC LIMIT 1"_s.arg(kNumber));
+}
+
+std::optional<AgendaEntry> AgendaBook::next(const QString &code) const
+{
+    // The code itself and the one after it, in one seek on the numeric index.
+    const RecordSet rs = db().query(u"SELECT %1 FROM AGENDA WHERE %2 >= :n ORDER BY %2 LIMIT 2"_s.arg(
+                                      kColumns, kNumber),
+        { { u":n"_s, code.toLongLong() } });
+    if (rs.isEmpty() || rs.text(0, u"CODIGO"_s) != code)
+        return first();
+    if (rs.recordCount() < 2)
+        return std::nullopt;
+    return entryOf(rs, 1);
+}
+
+std::optional<AgendaEntry> AgendaBook::previous(const QString &code) const
+{
+    const RecordSet rs = db().query(
+        u"SELECT %1 FROM AGENDA WHERE %2 <= :n ORDER BY %2 DESC LIMIT 2"_s.arg(kColumns, kNumber),
+        { { u":n"_s, code.toLongLong() } });
+    if (rs.recordCount() < 2 || rs.text(0, u"CODIGO"_s) != code)
+        return std::nullopt;
+    return entryOf(rs, 1);
+}
+
+AgendaSaveResult AgendaBook::save(const AgendaEntry &now, const std::optional<AgendaEntry> &loaded) const
+{
+    Database &db = this->db();
+    Transaction tx(db);
+    AgendaSaveResult result;
+    if (loaded && loaded->id > 0
+        && updateChangedColumns(db, u"AGENDA"_s, u"ID"_s, loaded->id, fieldsOf(*loaded), fieldsOf(now))) {
+        result.code = loaded->CODIGO;
+    } else {
+        result.storedAnew = loaded.has_value();
+        result.code = insertNew(db, now);
+    }
+    tx.commit();
+    return result;
+}
+
+bool AgendaBook::remove(qint64 id) const
+{
+    return db().exec(u"DELETE FROM AGENDA WHERE ID = :id"_s, { { u":id"_s, id } }) > 0;
+}
+
+QString AgendaBook::dayNotice(const QString &ddmm)
+{
+    Database db(u"AGE4.mdb"_s);
+    return db.scalar(u"SELECT a2 FROM AGE WHERE A1 = :k ORDER BY rowid LIMIT 1"_s, { { u":k"_s, ddmm } });
+}
+
+} // namespace velonix

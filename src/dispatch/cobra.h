@@ -1,0 +1,69 @@
+#pragma once
+
+#include "billing.h"
+
+#include <QDialog>
+#include <QSet>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+
+namespace velonix {
+
+class MaskEdBox;
+class PagedGrid;
+
+// cobra: billing. Lists the open receivables that invoiced orders posted, of one client
+// or of all, for a period; settles the marked ones or all, each with its cash credit;
+// lists the period's orders, whose values the order value editor changes.
+class cobra : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit cobra(QWidget *parent = nullptr);
+
+    void clientList();
+    void periodList();
+    void settleAll();
+    void settleMarked();
+    // Double-click on a receivable: its mark "Ok" on or off.
+    void toggleMark(int row);
+    // Double-click on an order: the value editor on it. The list is not read again.
+    void editOrder(int row);
+
+    QLabel *title;              // "Cobrança"
+    QToolButton *Command1;      // close
+    QComboBox *A1;              // the client
+    QToolButton *Command2;      // client list
+    MaskEdBox *k1;              // period start
+    MaskEdBox *k2;              // period end
+    QToolButton *Command3;      // period list
+    QTabWidget *SSTab1;         // "01- Cobrança", "02- Lançamentos"
+    PagedGrid *Grid1;           // open receivables
+    PagedGrid *Grid2;           // the period's orders
+    QPushButton *Command4;      // "> Baixar contas para todos"
+    QPushButton *Command5;      // "> Baixar contas selecionadas"
+    QLabel *TT;                 // total of the listed receivables
+
+    const QSet<QString> &marks() const { return m_marks; }
+
+private:
+    bool period(BillingSelection &selection);
+    void list(const BillingSelection &selection);
+    void settle(bool onlyMarked);
+    void emptyReceivables();
+
+    // The receivables marked "Ok", by their own code: a mark stays with its receivable
+    // whichever row it is drawn in.
+    QSet<QString> m_marks;
+    // What Grid1 lists: the settle takes the rows of this selection.
+    BillingSelection m_shown;
+};
+
+QWidget *createCobra(QWidget *parent);
+
+} // namespace velonix

@@ -1,0 +1,50 @@
+#include "servicerecord.h"
+
+#include "database.h"
+#include "numbering.h"
+#include "registerrepository.h"
+
+using namespace Qt::StringLiterals;
+
+namespace velonix {
+
+namespace {
+    const QString serviceFile = u"SERVI.mdb"_s;
+    const NumberedTable serviceNumbering { u"SERVI"_s, u"cod"_s, ServicePriceRepository::codeWidth };
+}
+
+QVector<ServicePrice> ServicePriceRepository::all() const
+{
+    const RecordSet rs = Database(serviceFile)
+                             .query(u"SELECT cod, A1, A2, ID FROM SERVI ORDER BY K1, ID"_s);
+    QVector<ServicePrice> services;
+    services.reserve(rs.recordCount());
+    for (const auto &row : rs.rows()) {
+        services.append({ row.at(0).toString(), row.at(1).toString(), row.at(2).toString(),
+                          row.at(3).toLongLong() });
+    }
+    return services;
+}
+
+ServicePrice ServicePriceRepository::insert(const QString &description, const QString &price) const
+{
+    Database db(serviceFile);
+    Transaction tx(db);
+    ServicePrice service { nextNumericCode(db, serviceNumbering), description, price, 0 };
+    db.exec(u"INSERT INTO SERVI (cod, A1, A2, K1) VALUES (:c, :d, :p, :k)"_s,
+            { { u":c"_s, service.code },
+              { u":d"_s, description.isNull() ? u""_s : description },
+              { u":p"_s, price.isNull() ? u""_s : price },
+              { u":k"_s, registerSearchKey(description) } });
+    service.rowId = db.lastInsertId();
+    tx.commit();
+    return service;
+}
+
+bool ServicePriceRepository::remove(qint64 rowId) const
+{
+    return Database(serviceFile).exec(u"DELETE FROM SERVI WHERE ID = :id"_s, { { u":id"_s, rowId } })
+        > 0;
+}
+
+} // namespace velonix

@@ -1,0 +1,425 @@
+#include "accountentry.h"
+#include "cobra.h"
+#include "cobra1.h"
+#include "orderpostings.h"
+#include "serviceorder.h"
+#include "database.h"
+#include "maskedbox.h"
+#include "pagedquery.h"
+#include "windowtest.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+using namespace velonix;
+
+namespace {
+
+// A receivable as the order save posts it; settled at once when `status` says so.
+QString receivable(const QString &date, const QString &client, const QString &document,
+                   qint64 cents, const QString &status = u"A receber"_s)
+{
+    Database db(accountFileName(AccountKind::Receivable));
+    Transaction tx(db);
+    AccountEntryValues v;
+    v.c1 = date;
+    v.c2 = u"A receber"_s;
+    v.c3 = document;
+    v.c4 = u"COURIER"_s;
+    v.c6 = client;
+    v.c12 = Money::fromCents(cents);
+    v.c13 = date;
+    const QString code = insertAccountEntry(db, QString(), AccountKind::Receivable, v);
+    if (status != u"A receber"_s)
+        settleReceivable(db, QString(), code, date, Money::fromCents(cents));
+    tx.commit();
+    return code;
+}
+
+QString status(const QString &code)
+{
+    return Database(u"a16.Mdb"_s)
+        .scalar(u"SELECT c2 || '|' || c15 || '|' || c16 FROM a1 WHERE codigo = :c"_s,
+                { { u":c"_s, code } });
+}
+
+QStringList credits()
+{
+    const RecordSet rs = Database(u"CA.MDB"_s)
+                             .query(u"SELECT A1, A2, A3, A4, A5, A6, A7 FROM cada ORDER BY codigo"_s);
+    QStringList out;
+    for (const auto &row : rs.rows()) {
+        QStringList cells;
+        for (const QVariant &v : row)
+            cells << v.toString();
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
+QStringList listed(const cobra &w, int column)
+{
+    QStringList out;
+    for (int r = 0; r < w.Grid1->pagedModel()->totalRows(); ++r)
+        out << w.Grid1->pagedModel()->text(r, column);
+    return out;
+}
+
+const QString today = QDate::currentDate().toString(Qt::ISODate);
+
+ServiceOrder order(const QString &date, const QString &client, const QString &clientValue)
+{
+    return ServiceOrderRepository().insert({ { u"a2"_s, date }, { u"a6"_s, client },
+                                             { u"a18"_s, u"PEDRO"_s }, { u"a19"_s, clientValue },
+                                             { u"ST"_s, u"Entregue"_s } });
+}
+
+QString orderValues(qint64 rowId)
+{
+    const auto o = ServiceOrderRepository().findRow(rowId);
+    return o ? o->value(u"a19"_s) + u'|' + o->value(u"moto"_s) : u"gone"_s;
+}
+
+} // namespace
+
+class tst_Cobra : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_fixture.start(); }
+    void cleanup() { m_fixture.finish(); }
+
+    void invoicedOrderBilledAndSettled();
+    void lists_data();
+    void lists();
+    void emptyClientOrBadDate_data();
+    void emptyClientOrBadDate();
+    void settlesAllWithOneCreditEach();
+    void settlesOnlyTheMarked();
+    void staleListSettlesNothingTwice();
+    void failureHalfWayKeepsWhatWasSettled();
+    void ordersOfThePeriod();
+    void valueEditorWritesWhatChanged_data();
+    void valueEditorWritesWhatChanged();
+    void valueEditorRefusesWhatIsNoAmount();
+
+private:
+    WindowTestFixture m_fixture;
+    std::unique_ptr<cobra> open(const QString &first, const QString &last)
+    {
+        auto w = std::make_unique<cobra>();
+        w->show();
+        w->k1->setValue(first);
+        w->k2->setValue(last);
+        return w;
+    }
+};
+
+void tst_Cobra::invoicedOrderBilledAndSettled()
+{
+    // An order saved "FATURAR" and posted as the order window does.
+    const ServiceOrder saved = ServiceOrderRepository().insert(
+        { { u"a2"_s, u"2026-12-10"_s }, { u"a6"_s, u"Padaria Sol"_s }, { u"a18"_s, u"PEDRO"_s },
+          { u"a19"_s, u"85,00"_s }, { u"a20"_s, u"FATURAR"_s }, { u"VE"_s, u"0"_s } });
+    QCOMPARE(postOrderMovements(saved.rowId, QDate(2026, 12, 10)).outcome, PostingOutcome::Posted);
+
+    auto w = open(u"01/12/2026"_s, u"31/12/2026"_s);
+    auto stale = open(u"01/12/2026"_s, u"31/12/2026"_s);
+    w->A1->setEditText(u"Padaria Sol"_s);
+    w->clientList();
+    stale->periodList();
+    QCOMPARE(listed(*w, Document), QStringList { saved.code() });
+    QCOMPARE(w->TT->text(), u"85,00"_s);
+    m_fixture.messages().answer(true);
+    w->settleAll();
+    const QString code = Database(u"a16.Mdb"_s).scalar(u"SELECT codigo FROM a1"_s);
+    QCOMPARE(status(code), u"Recebida|%1|85,00"_s.arg(today));
+    QCOMPARE(credits(),
+             QStringList { u"%1|CRÉDITO|%2||8500|Padaria Sol|Receita Atendimento-Faturamento"_s.arg(
+                 today, saved.code()) });
+
+    // The second desk's list is stale: its settle changes nothing and credits nothing.
+    m_fixture.messages().answer(true);
+    stale->settleAll();
+    QCOMPARE(status(code), u"Recebida|%1|85,00"_s.arg(today));
+    QCOMPARE(credits().size(), 1);
+}
+
+void tst_Cobra::lists_data()
+{
+    QTest::addColumn<QString>("client"); // empty: the period list
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QStringList>("documents");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("client, both ends included")
+        << u"Padaria Sol"_s << u"01/12/2026"_s << u"31/12/2026"_s
+        << QStringList { u"0000001"_s, u"0000003"_s } << u"1.300,00"_s;
+    QTest::newRow("client typed in other capitals lists nothing")
+        << u"PADARIA SOL"_s << u"01/12/2026"_s << u"31/12/2026"_s << QStringList() << u"0,00"_s;
+    QTest::newRow("period, every client, date order")
+        << QString() << u"01/12/2026"_s << u"31/12/2026"_s
+        << QStringList { u"0000001"_s, u"0000002"_s, u"0000003"_s } << u"1.300,50"_s;
+    QTest::newRow("start after end") << QString() << u"31/12/2026"_s << u"01/12/2026"_s
+                                     << QStringList() << u"0,00"_s;
+}
+
+void tst_Cobra::lists()
+{
+    QFETCH(QString, client);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(QStringList, documents);
+    QFETCH(QString, total);
+    receivable(u"2026-12-01"_s, u"Padaria Sol"_s, u"0000001"_s, 100000);
+    receivable(u"2026-12-15"_s, u"Outro"_s, u"0000002"_s, 50);
+    receivable(u"2026-12-31"_s, u"Padaria Sol"_s, u"0000003"_s, 30000);
+    receivable(u"2027-01-01"_s, u"Padaria Sol"_s, u"0000004"_s, 700);
+    receivable(u"2026-12-10"_s, u"Padaria Sol"_s, u"0000005"_s, 900, u"Recebida"_s);
+    auto w = open(first, last);
+    if (client.isEmpty()) {
+        w->periodList();
+    } else {
+        w->A1->setEditText(client);
+        w->clientList();
+    }
+    QCOMPARE(listed(*w, Document), documents);
+    QCOMPARE(w->TT->text(), total);
+    if (!documents.isEmpty()) {
+        QCOMPARE(listed(*w, Status).first(), client.isEmpty() ? u"A receber"_s : QString());
+        QCOMPARE(listed(*w, DueDate).first(), u"01/12/2026"_s);
+        QCOMPARE(listed(*w, Amount).first(), u"1.000,00"_s);
+    }
+}
+
+void tst_Cobra::emptyClientOrBadDate_data()
+{
+    QTest::addColumn<QString>("client");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("no client") << QString() << u"01/12/2026"_s
+                               << u"Selecione o cliente antes."_s << u"A1"_s;
+    QTest::newRow("eight nines") << u"X"_s << u"99/99/9999"_s
+                                 << u"O campo [DATA INICIO], não contém uma data válida."_s
+                                 << u"k1"_s;
+    QTest::newRow("incomplete") << u"X"_s << u"01/12/20__"_s
+                                << u"O campo [DATA INICIO], não contém uma data válida."_s
+                                << u"k1"_s;
+}
+
+void tst_Cobra::emptyClientOrBadDate()
+{
+    QFETCH(QString, client);
+    QFETCH(QString, first);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    auto w = open(first, u"31/12/2026"_s);
+    QApplication::setActiveWindow(w.get());
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    w->A1->setEditText(client);
+    w->clientList();
+    QCOMPARE(m_fixture.messages().shown(), QStringList { message });
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    QCOMPARE(w->Grid1->pagedModel()->totalRows(), 0);
+}
+
+void tst_Cobra::settlesAllWithOneCreditEach()
+{
+    const QString a = receivable(u"2026-12-01"_s, u"Padaria Sol"_s, u"0000001"_s, 123456);
+    const QString b = receivable(u"2026-12-02"_s, u"Outro"_s, u"0000002"_s, 500);
+    // A hand-made receivable sharing the order's document number, outside the list.
+    const QString handMade = receivable(u"2026-11-01"_s, u"Padaria Sol"_s, u"0000001"_s, 700);
+    auto w = open(u"01/12/2026"_s, u"31/12/2026"_s);
+    w->periodList();
+    m_fixture.messages().answer(true);
+    w->settleAll();
+    QCOMPARE(m_fixture.messages().last(), u"Operação realizada com sucesso."_s);
+    QCOMPARE(status(a), u"Recebida|%1|1234,56"_s.arg(today));
+    QCOMPARE(status(b), u"Recebida|%1|5,00"_s.arg(today));
+    QCOMPARE(status(handMade), u"A receber||0"_s);
+    QCOMPARE(credits(),
+             (QStringList { u"%1|CRÉDITO|0000001||123456|Padaria Sol|Receita Atendimento-Faturamento"_s.arg(today),
+                            u"%1|CRÉDITO|0000002||500|Outro|Receita Atendimento-Faturamento"_s.arg(today) }));
+    QCOMPARE(w->Grid1->pagedModel()->totalRows(), 0);
+    QCOMPARE(w->TT->text(), u"0,00"_s);
+
+    // No on the question writes nothing; nothing listed settles nothing and still says so.
+    w->settleAll();
+    QCOMPARE(credits().size(), 2);
+    m_fixture.messages().answer(true);
+    w->settleAll();
+    QCOMPARE(m_fixture.messages().last(), u"Operação realizada com sucesso."_s);
+    QCOMPARE(credits().size(), 2);
+}
+
+void tst_Cobra::settlesOnlyTheMarked()
+{
+    const QString a = receivable(u"2026-12-01"_s, u"C1"_s, u"0000001"_s, 100);
+    const QString b = receivable(u"2026-12-02"_s, u"C2"_s, u"0000002"_s, 200);
+    const QString c = receivable(u"2026-12-03"_s, u"C3"_s, u"0000003"_s, 300);
+    auto w = open(u"01/12/2026"_s, u"31/12/2026"_s);
+    w->periodList();
+    w->toggleMark(0);
+    w->toggleMark(2);
+    w->toggleMark(0); // off again
+    QCOMPARE(listed(*w, Mark), (QStringList { QString(), QString(), u"Ok"_s }));
+    m_fixture.messages().answer(true);
+    w->settleMarked();
+    QVERIFY(status(a).startsWith(u"A receber"_s));
+    QVERIFY(status(b).startsWith(u"A receber"_s));
+    QVERIFY(status(c).startsWith(u"Recebida"_s));
+    QCOMPARE(credits().size(), 1);
+    // The list is the period's again, the marks gone.
+    QCOMPARE(listed(*w, Document), (QStringList { u"0000001"_s, u"0000002"_s }));
+    QCOMPARE(listed(*w, Mark), (QStringList { QString(), QString() }));
+}
+
+void tst_Cobra::staleListSettlesNothingTwice()
+{
+    const QString a = receivable(u"2026-12-01"_s, u"C1"_s, u"0000001"_s, 100);
+    auto w = open(u"01/12/2026"_s, u"31/12/2026"_s);
+    w->periodList();
+    w->toggleMark(0);
+    // Another desk settles the same receivable from its own list first.
+    QVERIFY(settleWithCashCredit({ a, u"0000001"_s, u"C1"_s, Money::fromCents(100) },
+                                 QDate(2026, 12, 20)));
+    QVERIFY(!settleWithCashCredit({ a, u"0000001"_s, u"C1"_s, Money::fromCents(100) },
+                                  QDate::currentDate()));
+    m_fixture.messages().answer(true);
+    w->settleMarked();
+    QCOMPARE(status(a), u"Recebida|2026-12-20|1,00"_s);
+    QCOMPARE(credits().size(), 1);
+}
+
+void tst_Cobra::failureHalfWayKeepsWhatWasSettled()
+{
+    const QString a = receivable(u"2026-12-01"_s, u"C1"_s, u"0000001"_s, 100);
+    const QString b = receivable(u"2026-12-02"_s, u"C2"_s, u"FALHA"_s, 200);
+    const QString c = receivable(u"2026-12-03"_s, u"C3"_s, u"0000003"_s, 300);
+    // The cash book refuses the second credit.
+    Database(u"CA.MDB"_s)
+        .exec(u"CREATE TRIGGER refuse BEFORE INSERT ON cada WHEN NEW.A3 = 'FALHA' "
+              "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"_s);
+    auto w = open(u"01/12/2026"_s, u"31/12/2026"_s);
+    w->periodList();
+    m_fixture.messages().answer(true);
+    w->settleAll();
+    QVERIFY(status(a).startsWith(u"Recebida"_s));
+    QCOMPARE(status(b), u"A receber||0"_s);
+    QCOMPARE(status(c), u"A receber||0"_s);
+    QCOMPARE(credits().size(), 1);
+    const QString shown = m_fixture.messages().last();
+    QVERIFY2(shown.contains(u"1 de 3 contas foram baixadas"_s), qPrintable(shown));
+    QVERIFY(!m_fixture.messages().shown().contains(u"Operação realizada com sucesso."_s));
+    QCOMPARE(listed(*w, Document), (QStringList { u"FALHA"_s, u"0000003"_s }));
+}
+
+void tst_Cobra::ordersOfThePeriod()
+{
+    order(u"2026-11-30"_s, u"Antes"_s, u"1,00"_s);
+    const ServiceOrder first = order(u"2026-12-01"_s, u"Padaria Sol"_s, u"1234,5"_s);
+    order(u"2026-12-31"_s, u"Último dia"_s, QString());
+    order(u"2027-01-01"_s, u"Depois"_s, u"1,00"_s);
+    receivable(u"2026-12-01"_s, u"Padaria Sol"_s, first.code(), 123450);
+    auto w = open(u"01/12/2026"_s, u"31/12/2026"_s);
+    w->periodList();
+    const PagedModel *orders = w->Grid2->pagedModel();
+    QCOMPARE(orders->totalRows(), 2);
+    QCOMPARE(orders->text(0, OrderNumber), u"0000002"_s);
+    QCOMPARE(orders->text(0, OrderDate), u"01/12/2026"_s);
+    QCOMPARE(orders->text(0, ClientValue), u"1.234,50"_s);
+    QCOMPARE(orders->text(0, CourierValue), u"0,00"_s);
+    QCOMPARE(orders->text(1, OrderClient), u"Último dia"_s);
+    QCOMPARE(orders->text(1, ClientValue), u"0,00"_s);
+
+    // A double-click opens the value editor on the order; it changes the order only.
+    QTimer::singleShot(0, this, [] {
+        auto *editor = qobject_cast<cobra1 *>(QApplication::activeModalWidget());
+        QVERIFY(editor);
+        QCOMPARE(editor->A1->text(), u"0000002"_s);
+        QCOMPARE(editor->A2->text(), u"Padaria Sol"_s);
+        QCOMPARE(editor->a3->value(), u"1.234,50"_s);
+        editor->a3->setValue(u"99,9"_s);
+        editor->Altera->click();
+    });
+    w->editOrder(0);
+    QCOMPARE(m_fixture.messages().last(), u"Alterado com sucesso."_s);
+    QCOMPARE(orderValues(first.rowId), u"99,90|0"_s);
+    QCOMPARE(Database(u"a16.Mdb"_s).scalar(u"SELECT c12 FROM a1"_s), u"1234,50"_s);
+    // The list is not read again when the editor closes.
+    QCOMPARE(orders->text(0, ClientValue), u"1.234,50"_s);
+}
+
+void tst_Cobra::valueEditorWritesWhatChanged_data()
+{
+    QTest::addColumn<QString>("clientValue");
+    QTest::addColumn<QString>("courierValue");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("client value only: the other desk's courier value stays")
+        << u"150,5"_s << u"0,00"_s << u"150,50|30,00"_s;
+    QTest::newRow("courier value only: the other desk's client value stays")
+        << u"100,00"_s << u"12"_s << u"120,00|12,00"_s;
+    QTest::newRow("both") << u"7"_s << u"5"_s << u"7,00|5,00"_s;
+    QTest::newRow("client value left empty stores zero") << QString() << u"0,00"_s
+                                                        << u"0,00|30,00"_s;
+    QTest::newRow("nothing changed") << u"100"_s << u"0,00"_s << u"120,00|30,00"_s;
+}
+
+void tst_Cobra::valueEditorWritesWhatChanged()
+{
+    QFETCH(QString, clientValue);
+    QFETCH(QString, courierValue);
+    QFETCH(QString, stored);
+    const ServiceOrder o = order(u"2026-12-01"_s, u"Padaria Sol"_s, u"100,00"_s);
+    cobra1 editor;
+    editor.show();
+    editor.setOrder(o.rowId, o.code(), u"Padaria Sol"_s, u"100,00"_s, u"0"_s);
+    // Meanwhile the order window changed both values of the order.
+    ServiceOrderRepository().alter(o.rowId, o.values,
+                                   { { u"a19"_s, u"120,00"_s }, { u"moto"_s, u"30,00"_s } }, true);
+    QApplication::setActiveWindow(&editor);
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    editor.a3->setFocus();
+    editor.a3->setValue(clientValue);
+    editor.a4->setFocus();
+    editor.a4->setValue(courierValue);
+    editor.Altera->setFocus(); // leaving a4: an empty value becomes "0,00"
+    editor.Altera->click();
+    QCOMPARE(orderValues(o.rowId), stored);
+    QVERIFY(!editor.isVisible());
+}
+
+void tst_Cobra::valueEditorRefusesWhatIsNoAmount()
+{
+    const ServiceOrder o = order(u"2026-12-01"_s, u"Padaria Sol"_s, u"100,00"_s);
+    cobra1 editor;
+    editor.show();
+    editor.setOrder(o.rowId, o.code(), u"Padaria Sol"_s, u"100,00"_s, u"0"_s);
+    editor.a3->setValue(u","_s);
+    editor.altera();
+    QCOMPARE(m_fixture.messages().last(), u"O campo [Valor Cliente], não contém um valor válido."_s);
+    QVERIFY(editor.isVisible());
+    editor.a3->setValue(u"1"_s);
+    editor.a4->setValue(u"1,234"_s);
+    editor.altera();
+    QCOMPARE(m_fixture.messages().last(), u"O campo [Valor Courier], não contém um valor válido."_s);
+    QCOMPARE(orderValues(o.rowId), u"100,00|0"_s);
+
+    // An order deleted meanwhile: the editor closes and writes nothing.
+    ServiceOrderRepository().remove(o.rowId);
+    editor.a4->setValue(u"2"_s);
+    m_fixture.messages().clear();
+    editor.altera();
+    QVERIFY(m_fixture.messages().shown().isEmpty());
+    QVERIFY(!editor.isVisible());
+}
+
+QTEST_MAIN(tst_Cobra)
+#include "tst_cobra.moc"
