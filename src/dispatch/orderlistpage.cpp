@@ -1,5 +1,6 @@
 #include "orderlistpage.h"
 
+#include "atendeimpre.h"
 #include "fieldbehaviour.h"
 #include "guard.h"
 #include "maskedbox.h"
@@ -127,6 +128,10 @@ OrderListPage::OrderListPage(QWidget *parent)
     Command15 = named(new QPushButton(u"Ver todos"_s, this), u"Command15"_s, u"Ver todos"_s);
     itt = named(new QLabel(u"0"_s, this), u"itt"_s, u"Atendimentos do período"_s);
     bottom->addWidget(Command15);
+    Command20 = named(new QPushButton(this), u"Command20"_s, u"Relatórios"_s);
+    Command20->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    Command20->setToolTip(u"Relatórios"_s);
+    bottom->addWidget(Command20);
     bottom->addStretch();
     bottom->addWidget(itt);
     layout->addLayout(bottom);
@@ -137,6 +142,10 @@ OrderListPage::OrderListPage(QWidget *parent)
     });
     connect(Command15, &QPushButton::clicked, this,
             [this] { guarded(this, [this] { showAllOrders(); }); });
+    connect(Command20, &QPushButton::clicked, this, [this] {
+        FieldBehaviour::commitFocusedField(window());
+        openOrderReports(window());
+    });
     auto filterBy = [this](OrderFilter filter) {
         return [this, filter](const QString &typed) {
             guarded(this, [this, filter, &typed] { list(filteredOrders(filter, typed)); });

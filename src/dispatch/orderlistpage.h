@@ -49,6 +49,7 @@ private:
     QLineEdit *Text3 = nullptr;    // filter by number
     PagedGrid *DBGrid1 = nullptr;  // the orders
     QPushButton *Command15 = nullptr; // every order again
+    QPushButton *Command20 = nullptr; // opens the order report window
     QLabel *itt = nullptr;         // orders the last period search found
     bool m_readFailureShown = false;
 };

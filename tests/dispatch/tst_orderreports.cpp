@@ -1,4 +1,5 @@
 #include "atendeimpre.h"
+#include "atendimento.h"
 #include "database.h"
 #include "dispatchfixture.h"
 #include "goldenfile.h"
@@ -15,6 +16,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 using namespace velonix;
@@ -96,6 +99,7 @@ private slots:
     void pageModels_data();
     void pageModels();
     void opening();
+    void opensFromTheOrderWindow();
     void dateFieldsFallBackToToday_data();
     void dateFieldsFallBackToToday();
     void printsFromTheWindow();
@@ -276,6 +280,31 @@ void tst_OrderReports::opening()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCoreApplication::processEvents();
     QCOMPARE(focusName(), u"Command10"_s);
+}
+
+void tst_OrderReports::opensFromTheOrderWindow()
+{
+    Atendimento orders;
+    orders.show();
+    QApplication::setActiveWindow(&orders);
+    QVERIFY(QTest::qWaitForWindowActive(&orders));
+    auto *tabs = orders.findChild<QTabWidget *>(u"SSTab1"_s);
+    tabs->setCurrentIndex(1);
+    QCOMPARE(tabs->tabText(1), u"02- Pesquisa e Relatórios"_s);
+    // The report window is modal: it is looked at and closed while it is open.
+    QString opened;
+    bool modal = false;
+    QTimer::singleShot(0, this, [&] {
+        if (auto *w = qobject_cast<atendeimpre *>(QApplication::activeModalWidget())) {
+            opened = w->windowTitle();
+            modal = w->isModal();
+            w->close();
+        }
+    });
+    QTest::mouseClick(orders.findChild<QPushButton *>(u"Command20"_s), Qt::LeftButton);
+    QCOMPARE(opened, u"Impressão de Relatórios"_s);
+    QVERIFY(modal);
+    QVERIFY(orders.isVisible());
 }
 
 void tst_OrderReports::dateFieldsFallBackToToday_data()
