@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -82,30 +83,54 @@ QLabel *label(const QString &text, QWidget *parent, int left, int top)
     return l;
 }
 
-FlexGrid *lookAheadGrid(const QString &name, const QString &what, QWidget *parent, const QRect &place)
+// A look-ahead list's rows as its paged model reads them, under the header tigri sets.
+// The header is the list's own, not the model's: a list whose query failed has no
+// columns to read, yet still shows its day and the count reached.
+class LookAheadRows : public QIdentityProxyModel
 {
-    auto *g = new FlexGrid(parent);
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    void setHeader(const QString &text)
+    {
+        m_header = text;
+        emit headerDataChanged(Qt::Horizontal, 0, 0);
+    }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : 1;
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && section == 0 && role == Qt::DisplayRole)
+            return m_header;
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+
+private:
+    QString m_header;
+};
+
+PagedGrid *lookAheadGrid(const QString &name, const QString &what, QWidget *parent, const QRect &place)
+{
+    auto *g = new PagedGrid(parent);
     g->setObjectName(name);
     g->setAccessibleName(what);
-    g->setCols(1);
-    g->setRows(1);
-    g->setFixedRows(1);
+    auto *rows = new LookAheadRows(g);
+    rows->setSourceModel(g->pagedModel());
+    g->setModel(rows);
     g->horizontalHeader()->setStretchLastSection(true);
+    g->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // The header's trailing blanks must not turn its count into "…".
+    g->horizontalHeader()->setTextElideMode(Qt::ElideNone);
     g->setTextElideMode(Qt::ElideNone);
     g->setGeometry(place);
     return g;
 }
 
-void fillLookAhead(FlexGrid *grid, const QStringList &rows)
+void setLookAheadHeader(PagedGrid *grid, const QString &text)
 {
-    // All rows made at once: a month ahead can hold thousands.
-    grid->setUpdatesEnabled(false);
-    grid->setRows(grid->fixedRows());
-    grid->setRows(grid->fixedRows() + int(rows.size()));
-    for (int i = 0; i < rows.size(); ++i)
-        grid->setTextMatrix(grid->fixedRows() + i, 0, rows.at(i));
-    grid->setUpdatesEnabled(true);
+    static_cast<LookAheadRows *>(grid->model())->setHeader(text);
 }
 
 } // namespace
@@ -278,8 +303,10 @@ AGENDA::AGENDA(QWidget *parent)
     connect(Command7, &QPushButton::clicked, this, &AGENDA::showToday);
     connect(Command10, &QPushButton::clicked, this, &AGENDA::showAll);
     connect(Grid1, &PagedGrid::rowActivated, this, &AGENDA::pickDayRow);
-    connect(Grid1->pagedModel(), &PagedModel::readFailed, this,
-        [this](const QString &message) { Messages::error(this, message); });
+    for (PagedGrid *grid : { Grid1, Grid2, Grid3, Grid4 }) {
+        connect(grid->pagedModel(), &PagedModel::readFailed, this,
+            [this](const QString &message) { Messages::error(this, message); });
+    }
 
     m_positions = new PromptListEditor({ u"AGE1.mdb"_s, u"AGE"_s, u"AGE"_s, u"Cadastro de Posições"_s,
                                            u"Digite a nova posição e clique no botão OK "_s,
@@ -313,10 +340,8 @@ AGENDA::AGENDA(QWidget *parent)
     loadLists();
     a4->setEditText(kOpen);
     setBoxDay(A1, QDate::currentDate());
-    Grid1->pagedModel()->clear();
-    fillLookAhead(Grid2, {});
-    fillLookAhead(Grid3, {});
-    fillLookAhead(Grid4, {});
+    for (PagedGrid *grid : { Grid1, Grid2, Grid3, Grid4 })
+        grid->pagedModel()->clear();
     data->setText(QDate::currentDate().toString(u"dd/MM/yyyy"_s));
     if (boxDay(A1).toString(u"dd/MM/yyyy"_s) == data->text())
         fillDay(boxDay(A1));
@@ -368,28 +393,36 @@ void AGENDA::fillDay(const QDate &day)
 void AGENDA::tigri()
 {
     setBoxDay(A1, QDate::currentDate());
-    const QDate base = QDate::currentDate();
+    const QDate base = boxDay(A1);
     const QDate today = QDate::currentDate();
+    // Each header names the list's first day counted from today; the rows are counted
+    // from the date box's day, which is today as well.
+    const struct
+    {
+        PagedGrid *grid;
+        PagedQuery query;
+        QDate first;
+    } lists[3] = {
+        { Grid2, AgendaBook::dayAheadQuery(base.addDays(1)), today.addDays(1) },
+        { Grid3, AgendaBook::dayAheadQuery(base.addDays(2)), today.addDays(2) },
+        { Grid4, AgendaBook::rangeQuery(base.addDays(3), base.addDays(30)), today.addDays(3) },
+    };
     // Each list on its own: one that fails is reported and stays empty, the others fill.
-    int counts[3] = { 0, 0, 0 };
     QString failure;
-    const auto fill = [&](int i, FlexGrid *grid, const std::function<QStringList()> &read) {
-        grid->setRows(grid->fixedRows());
+    for (const auto &list : lists) {
+        int count = 0;
         try {
-            const QStringList rows = read();
-            fillLookAhead(grid, rows);
-            counts[i] = int(rows.size());
+            count = m_book.rowsOf(list.query);
+            list.grid->pagedModel()->setQuery(list.query);
+            list.grid->scrollToTop();
         } catch (const DbError &e) {
+            count = 0;
+            list.grid->pagedModel()->clear();
             if (failure.isEmpty())
                 failure = e.userText();
         }
-    };
-    fill(0, Grid2, [&] { return m_book.dayList(base.addDays(1)); });
-    fill(1, Grid3, [&] { return m_book.dayList(base.addDays(2)); });
-    fill(2, Grid4, [&] { return m_book.rangeList(base.addDays(3), base.addDays(30)); });
-    Grid2->setTextMatrix(0, 0, lookAheadHeader(today.addDays(1), counts[0]));
-    Grid3->setTextMatrix(0, 0, lookAheadHeader(today.addDays(2), counts[1]));
-    Grid4->setTextMatrix(0, 0, lookAheadHeader(today.addDays(3), counts[2]));
+        setLookAheadHeader(list.grid, lookAheadHeader(list.first, count));
+    }
     if (!failure.isEmpty())
         Messages::error(this, failure);
 }
