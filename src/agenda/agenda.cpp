@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QIcon>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLabel>
@@ -25,6 +26,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -42,13 +45,24 @@ QRect twips(int left, int top, int width, int height)
     return { left / 15, top / 15, width / 15, height / 15 };
 }
 
+// The style reads a standard icon from its image files at every call; the window's
+// ten pictures would cost a good part of its opening. The program keeps one style.
+QIcon standardIcon(const QWidget *widget, QStyle::StandardPixmap which)
+{
+    static std::map<QStyle::StandardPixmap, QIcon> icons;
+    auto found = icons.find(which);
+    if (found == icons.end())
+        found = icons.emplace(which, widget->style()->standardIcon(which)).first;
+    return found->second;
+}
+
 QToolButton *pictureButton(const QString &name, const QString &what, QStyle::StandardPixmap icon,
     QWidget *parent, const QRect &place)
 {
     auto *b = new QToolButton(parent);
     b->setObjectName(name);
     b->setAccessibleName(what);
-    b->setIcon(parent->style()->standardIcon(icon));
+    b->setIcon(standardIcon(parent, icon));
     b->setIconSize(QSize(24, 24));
     b->setGeometry(place);
     return b;
@@ -63,6 +77,19 @@ QToolButton *listButton(const QString &name, const QString &tip, QWidget *parent
     b->setText(u"+"_s);
     b->setGeometry(place);
     return b;
+}
+
+// Text colour, and a background filled in the given colour when there is one.
+void setColours(QWidget *w, const QColor &text, const QColor &background = QColor())
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Text, text);
+    if (background.isValid()) {
+        p.setColor(QPalette::Window, background);
+        w->setAutoFillBackground(true);
+    }
+    w->setPalette(p);
 }
 
 QComboBox *combo(const QString &name, const QString &what, QWidget *parent, const QRect &place)
@@ -172,9 +199,11 @@ AGENDA::AGENDA(QWidget *parent)
     label(u"EVENTO:"_s, client, 240, 2040);
 
     // Every quarter hour from 01:00 to 24:45: the system offers no hour 00.
+    QStringList times;
     for (int h = 1; h <= 24; ++h)
         for (int m = 0; m < 60; m += 15)
-            A2->addItem(u"%1:%2"_s.arg(h, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0')));
+            times << u"%1:%2"_s.arg(h, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0'));
+    A2->addItems(times);
     A2->setCurrentIndex(-1);
 
     Command5 = listButton(u"Command5"_s, u"Cadastra Posições"_s, client, twips(2040, 1080, 375, 315));
@@ -207,7 +236,9 @@ AGENDA::AGENDA(QWidget *parent)
     nr->setObjectName(u"nr"_s);
     nr->setAccessibleName(u"Número de agendamentos"_s);
     nr->setAlignment(Qt::AlignCenter);
-    nr->setStyleSheet(u"QLabel { color: red; background: white; }"_s);
+    // Colours by palette, not style sheets: a style sheet restyles the widget and all
+    // its children, a cost the window's opening would pay for each one.
+    setColours(nr, Qt::red, Qt::white);
     nr->setGeometry(twips(7035, 105, 795, 315));
     Command8 = pictureButton(u"Command8"_s, u"Próximo"_s, QStyle::SP_MediaSeekForward, Picture1,
         twips(8100, 45, 420, 480));
@@ -219,7 +250,7 @@ AGENDA::AGENDA(QWidget *parent)
     big.setPointSize(20);
     big.setBold(true);
     Label39->setFont(big);
-    Label39->setStyleSheet(u"color: grey"_s);
+    setColours(Label39, Qt::gray);
     Label39->setGeometry(twips(9435, 0, 1920, 555));
 
     Grid1 = new PagedGrid(client);
@@ -227,7 +258,7 @@ AGENDA::AGENDA(QWidget *parent)
     Grid1->setAccessibleName(u"Agendamentos do dia"_s);
     Grid1->setGeometry(twips(120, 2760, 11295, 2175));
     Grid1->pagedModel()->setHeaders({ u"HORA"_s, u"POSIÇÃO"_s, u"EVENTO"_s, u"CONTROLE"_s });
-    Grid1->setStyleSheet(u"QTableView { color: blue; }"_s);
+    setColours(Grid1, Qt::blue);
     // The old grid's captions padded with blanks made the event column by far the
     // widest; here it takes what the others leave.
     connect(Grid1->pagedModel(), &QAbstractItemModel::modelReset, this, [this] {
