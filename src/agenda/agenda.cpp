@@ -13,9 +13,10 @@
 #include "promptlisteditor.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFocusEvent>
-#include <QIcon>
 #include <QHeaderView>
+#include <QIcon>
 #include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,11 +46,20 @@ QRect twips(int left, int top, int width, int height)
     return { left / 15, top / 15, width / 15, height / 15 };
 }
 
-// The style reads a standard icon from its image files at every call; the window's
-// ten pictures would cost a good part of its opening. The program keeps one style.
-QIcon standardIcon(const QWidget *widget, QStyle::StandardPixmap which)
+std::map<QStyle::StandardPixmap, QIcon> &iconCache()
 {
     static std::map<QStyle::StandardPixmap, QIcon> icons;
+    return icons;
+}
+
+// The style reads a standard icon from its image files at every call; the window's
+// ten pictures would cost a good part of its opening. The program keeps one style.
+// The pixmaps go with the application, not after it.
+QIcon standardIcon(const QWidget *widget, QStyle::StandardPixmap which)
+{
+    auto &icons = iconCache();
+    if (icons.empty())
+        qAddPostRoutine([] { iconCache().clear(); });
     auto found = icons.find(which);
     if (found == icons.end())
         found = icons.emplace(which, widget->style()->standardIcon(which)).first;
