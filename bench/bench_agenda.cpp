@@ -105,15 +105,24 @@ void rawDay(Raw &raw, const QDate &day)
     raw.run("SELECT A2, A4, A5, CODIGO FROM AGENDA WHERE A1 = ? ORDER BY A2, ID LIMIT 200", { iso(day) });
 }
 
+// The three look-ahead lists as the window reads them: each list's count for its
+// header, then its first screen with the paged grid's own count.
 void rawTigri(Raw &raw)
 {
-    raw.run("SELECT '=> ' || A2 || ' - ' || A5 FROM AGENDA WHERE A1 = ? ORDER BY A2, ID",
-        { iso(g_today.addDays(1)) });
-    raw.run("SELECT '=> ' || A2 || ' - ' || A5 FROM AGENDA WHERE A1 = ? ORDER BY A2, ID",
-        { iso(g_today.addDays(2)) });
+    const std::string d1 = iso(g_today.addDays(1));
+    const std::string d2 = iso(g_today.addDays(2));
+    for (const std::string &day : { d1, d2 }) {
+        raw.run("SELECT count(*) FROM AGENDA WHERE A1 = ?", { day });
+        raw.run("SELECT count(*) FROM AGENDA WHERE A1 = ?", { day });
+        raw.run("SELECT '=> ' || A2 || ' - ' || A5 FROM AGENDA WHERE A1 = ? ORDER BY A2, ID LIMIT 200", { day });
+    }
+    const std::string first = iso(g_today.addDays(3));
+    const std::string last = iso(g_today.addDays(30));
+    raw.run("SELECT count(*) FROM AGENDA WHERE A1 BETWEEN ? AND ?", { first, last });
+    raw.run("SELECT count(*) FROM AGENDA WHERE A1 BETWEEN ? AND ?", { first, last });
     raw.run("SELECT '=> ' || substr(A1, 9, 2) || '/' || substr(A1, 6, 2) || '/' || substr(A1, 1, 4) "
-            "|| ' - ' || A5 FROM AGENDA WHERE A1 BETWEEN ? AND ? ORDER BY A1, A2, ID",
-        { iso(g_today.addDays(3)), iso(g_today.addDays(30)) });
+            "|| ' - ' || A5 FROM AGENDA WHERE A1 BETWEEN ? AND ? ORDER BY A1, A2, ID LIMIT 200",
+        { first, last });
 }
 
 std::unique_ptr<AGENDA> openAgenda()

@@ -13,8 +13,11 @@
 #include "promptlisteditor.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QIcon>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -24,6 +27,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -41,13 +46,33 @@ QRect twips(int left, int top, int width, int height)
     return { left / 15, top / 15, width / 15, height / 15 };
 }
 
+std::map<QStyle::StandardPixmap, QIcon> &iconCache()
+{
+    static std::map<QStyle::StandardPixmap, QIcon> icons;
+    return icons;
+}
+
+// The style reads a standard icon from its image files at every call; the window's
+// ten pictures would cost a good part of its opening. The program keeps one style.
+// The pixmaps go with the application, not after it.
+QIcon standardIcon(const QWidget *widget, QStyle::StandardPixmap which)
+{
+    auto &icons = iconCache();
+    if (icons.empty())
+        qAddPostRoutine([] { iconCache().clear(); });
+    auto found = icons.find(which);
+    if (found == icons.end())
+        found = icons.emplace(which, widget->style()->standardIcon(which)).first;
+    return found->second;
+}
+
 QToolButton *pictureButton(const QString &name, const QString &what, QStyle::StandardPixmap icon,
     QWidget *parent, const QRect &place)
 {
     auto *b = new QToolButton(parent);
     b->setObjectName(name);
     b->setAccessibleName(what);
-    b->setIcon(parent->style()->standardIcon(icon));
+    b->setIcon(standardIcon(parent, icon));
     b->setIconSize(QSize(24, 24));
     b->setGeometry(place);
     return b;
@@ -62,6 +87,19 @@ QToolButton *listButton(const QString &name, const QString &tip, QWidget *parent
     b->setText(u"+"_s);
     b->setGeometry(place);
     return b;
+}
+
+// Text colour, and a background filled in the given colour when there is one.
+void setColours(QWidget *w, const QColor &text, const QColor &background = QColor())
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Text, text);
+    if (background.isValid()) {
+        p.setColor(QPalette::Window, background);
+        w->setAutoFillBackground(true);
+    }
+    w->setPalette(p);
 }
 
 QComboBox *combo(const QString &name, const QString &what, QWidget *parent, const QRect &place)
@@ -82,30 +120,54 @@ QLabel *label(const QString &text, QWidget *parent, int left, int top)
     return l;
 }
 
-FlexGrid *lookAheadGrid(const QString &name, const QString &what, QWidget *parent, const QRect &place)
+// A look-ahead list's rows as its paged model reads them, under the header tigri sets.
+// The header is the list's own, not the model's: a list whose query failed has no
+// columns to read, yet still shows its day and the count reached.
+class LookAheadRows : public QIdentityProxyModel
 {
-    auto *g = new FlexGrid(parent);
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    void setHeader(const QString &text)
+    {
+        m_header = text;
+        emit headerDataChanged(Qt::Horizontal, 0, 0);
+    }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : 1;
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && section == 0 && role == Qt::DisplayRole)
+            return m_header;
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+
+private:
+    QString m_header;
+};
+
+PagedGrid *lookAheadGrid(const QString &name, const QString &what, QWidget *parent, const QRect &place)
+{
+    auto *g = new PagedGrid(parent);
     g->setObjectName(name);
     g->setAccessibleName(what);
-    g->setCols(1);
-    g->setRows(1);
-    g->setFixedRows(1);
+    auto *rows = new LookAheadRows(g);
+    rows->setSourceModel(g->pagedModel());
+    g->setModel(rows);
     g->horizontalHeader()->setStretchLastSection(true);
+    g->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // The header's trailing blanks must not turn its count into "…".
+    g->horizontalHeader()->setTextElideMode(Qt::ElideNone);
     g->setTextElideMode(Qt::ElideNone);
     g->setGeometry(place);
     return g;
 }
 
-void fillLookAhead(FlexGrid *grid, const QStringList &rows)
+void setLookAheadHeader(PagedGrid *grid, const QString &text)
 {
-    // All rows made at once: a month ahead can hold thousands.
-    grid->setUpdatesEnabled(false);
-    grid->setRows(grid->fixedRows());
-    grid->setRows(grid->fixedRows() + int(rows.size()));
-    for (int i = 0; i < rows.size(); ++i)
-        grid->setTextMatrix(grid->fixedRows() + i, 0, rows.at(i));
-    grid->setUpdatesEnabled(true);
+    static_cast<LookAheadRows *>(grid->model())->setHeader(text);
 }
 
 } // namespace
@@ -147,9 +209,11 @@ AGENDA::AGENDA(QWidget *parent)
     label(u"EVENTO:"_s, client, 240, 2040);
 
     // Every quarter hour from 01:00 to 24:45: the system offers no hour 00.
+    QStringList times;
     for (int h = 1; h <= 24; ++h)
         for (int m = 0; m < 60; m += 15)
-            A2->addItem(u"%1:%2"_s.arg(h, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0')));
+            times << u"%1:%2"_s.arg(h, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0'));
+    A2->addItems(times);
     A2->setCurrentIndex(-1);
 
     Command5 = listButton(u"Command5"_s, u"Cadastra Posições"_s, client, twips(2040, 1080, 375, 315));
@@ -182,7 +246,9 @@ AGENDA::AGENDA(QWidget *parent)
     nr->setObjectName(u"nr"_s);
     nr->setAccessibleName(u"Número de agendamentos"_s);
     nr->setAlignment(Qt::AlignCenter);
-    nr->setStyleSheet(u"QLabel { color: red; background: white; }"_s);
+    // Colours by palette, not style sheets: a style sheet restyles the widget and all
+    // its children, a cost the window's opening would pay for each one.
+    setColours(nr, Qt::red, Qt::white);
     nr->setGeometry(twips(7035, 105, 795, 315));
     Command8 = pictureButton(u"Command8"_s, u"Próximo"_s, QStyle::SP_MediaSeekForward, Picture1,
         twips(8100, 45, 420, 480));
@@ -194,7 +260,7 @@ AGENDA::AGENDA(QWidget *parent)
     big.setPointSize(20);
     big.setBold(true);
     Label39->setFont(big);
-    Label39->setStyleSheet(u"color: grey"_s);
+    setColours(Label39, Qt::gray);
     Label39->setGeometry(twips(9435, 0, 1920, 555));
 
     Grid1 = new PagedGrid(client);
@@ -202,7 +268,7 @@ AGENDA::AGENDA(QWidget *parent)
     Grid1->setAccessibleName(u"Agendamentos do dia"_s);
     Grid1->setGeometry(twips(120, 2760, 11295, 2175));
     Grid1->pagedModel()->setHeaders({ u"HORA"_s, u"POSIÇÃO"_s, u"EVENTO"_s, u"CONTROLE"_s });
-    Grid1->setStyleSheet(u"QTableView { color: blue; }"_s);
+    setColours(Grid1, Qt::blue);
     // The old grid's captions padded with blanks made the event column by far the
     // widest; here it takes what the others leave.
     connect(Grid1->pagedModel(), &QAbstractItemModel::modelReset, this, [this] {
@@ -278,8 +344,10 @@ AGENDA::AGENDA(QWidget *parent)
     connect(Command7, &QPushButton::clicked, this, &AGENDA::showToday);
     connect(Command10, &QPushButton::clicked, this, &AGENDA::showAll);
     connect(Grid1, &PagedGrid::rowActivated, this, &AGENDA::pickDayRow);
-    connect(Grid1->pagedModel(), &PagedModel::readFailed, this,
-        [this](const QString &message) { Messages::error(this, message); });
+    for (PagedGrid *grid : { Grid1, Grid2, Grid3, Grid4 }) {
+        connect(grid->pagedModel(), &PagedModel::readFailed, this,
+            [this](const QString &message) { Messages::error(this, message); });
+    }
 
     m_positions = new PromptListEditor({ u"AGE1.mdb"_s, u"AGE"_s, u"AGE"_s, u"Cadastro de Posições"_s,
                                            u"Digite a nova posição e clique no botão OK "_s,
@@ -313,10 +381,8 @@ AGENDA::AGENDA(QWidget *parent)
     loadLists();
     a4->setEditText(kOpen);
     setBoxDay(A1, QDate::currentDate());
-    Grid1->pagedModel()->clear();
-    fillLookAhead(Grid2, {});
-    fillLookAhead(Grid3, {});
-    fillLookAhead(Grid4, {});
+    for (PagedGrid *grid : { Grid1, Grid2, Grid3, Grid4 })
+        grid->pagedModel()->clear();
     data->setText(QDate::currentDate().toString(u"dd/MM/yyyy"_s));
     if (boxDay(A1).toString(u"dd/MM/yyyy"_s) == data->text())
         fillDay(boxDay(A1));
@@ -368,28 +434,36 @@ void AGENDA::fillDay(const QDate &day)
 void AGENDA::tigri()
 {
     setBoxDay(A1, QDate::currentDate());
-    const QDate base = QDate::currentDate();
+    const QDate base = boxDay(A1);
     const QDate today = QDate::currentDate();
+    // Each header names the list's first day counted from today; the rows are counted
+    // from the date box's day, which is today as well.
+    const struct
+    {
+        PagedGrid *grid;
+        PagedQuery query;
+        QDate first;
+    } lists[3] = {
+        { Grid2, AgendaBook::dayAheadQuery(base.addDays(1)), today.addDays(1) },
+        { Grid3, AgendaBook::dayAheadQuery(base.addDays(2)), today.addDays(2) },
+        { Grid4, AgendaBook::rangeQuery(base.addDays(3), base.addDays(30)), today.addDays(3) },
+    };
     // Each list on its own: one that fails is reported and stays empty, the others fill.
-    int counts[3] = { 0, 0, 0 };
     QString failure;
-    const auto fill = [&](int i, FlexGrid *grid, const std::function<QStringList()> &read) {
-        grid->setRows(grid->fixedRows());
+    for (const auto &list : lists) {
+        int count = 0;
         try {
-            const QStringList rows = read();
-            fillLookAhead(grid, rows);
-            counts[i] = int(rows.size());
+            count = m_book.rowsOf(list.query);
+            list.grid->pagedModel()->setQuery(list.query);
+            list.grid->scrollToTop();
         } catch (const DbError &e) {
+            count = 0;
+            list.grid->pagedModel()->clear();
             if (failure.isEmpty())
                 failure = e.userText();
         }
-    };
-    fill(0, Grid2, [&] { return m_book.dayList(base.addDays(1)); });
-    fill(1, Grid3, [&] { return m_book.dayList(base.addDays(2)); });
-    fill(2, Grid4, [&] { return m_book.rangeList(base.addDays(3), base.addDays(30)); });
-    Grid2->setTextMatrix(0, 0, lookAheadHeader(today.addDays(1), counts[0]));
-    Grid3->setTextMatrix(0, 0, lookAheadHeader(today.addDays(2), counts[1]));
-    Grid4->setTextMatrix(0, 0, lookAheadHeader(today.addDays(3), counts[2]));
+        setLookAheadHeader(list.grid, lookAheadHeader(list.first, count));
+    }
     if (!failure.isEmpty())
         Messages::error(this, failure);
 }

@@ -15,7 +15,6 @@ class QToolButton;
 
 namespace velonix {
 
-class FlexGrid;
 class MaskEdBox;
 class PagedGrid;
 class PromptListEditor;
@@ -76,9 +75,9 @@ public:
     PagedGrid *Grid1; // the day grid: time, position, event, code
     QPushButton *Command10; // "> VER TODOS"
     QPushButton *Command7; // "> VER HOJE"
-    FlexGrid *Grid2; // tomorrow
-    FlexGrid *Grid3; // the day after
-    FlexGrid *Grid4; // the 3rd to the 30th day ahead
+    PagedGrid *Grid2; // tomorrow
+    PagedGrid *Grid3; // the day after
+    PagedGrid *Grid4; // the 3rd to the 30th day ahead
     QLabel *CODIGO; // code of the appointment on screen, empty for a new one
     QLabel *data; // hidden: the opening day, dd/mm/yyyy
 

@@ -125,18 +125,22 @@ PagedQuery AgendaBook::allQuery()
         { { u"A2"_s }, { u"ID"_s } } };
 }
 
-QStringList AgendaBook::dayList(const QDate &day) const
+PagedQuery AgendaBook::dayAheadQuery(const QDate &day)
 {
-    return texts(db().query(
-        u"SELECT '=> ' || A2 || ' - ' || A5 FROM AGENDA WHERE A1 = :d ORDER BY A2, ID"_s,
-        { { u":d"_s, iso(day) } }));
+    return { kFile, QString(), { u"'=> ' || A2 || ' - ' || A5"_s }, u"AGENDA WHERE A1 = :d"_s,
+        { { u":d"_s, iso(day) } }, { { u"A2"_s }, { u"ID"_s } } };
 }
 
-QStringList AgendaBook::rangeList(const QDate &first, const QDate &last) const
+PagedQuery AgendaBook::rangeQuery(const QDate &first, const QDate &last)
 {
-    return texts(db().query(u"SELECT '=> ' || %1 || ' - ' || A5 FROM AGENDA "
-                          u"WHERE A1 BETWEEN :d1 AND :d2 ORDER BY A1, A2, ID"_s.arg(kDayFirst),
-        { { u":d1"_s, iso(first) }, { u":d2"_s, iso(last) } }));
+    return { kFile, QString(), { u"'=> ' || %1 || ' - ' || A5"_s.arg(kDayFirst) },
+        u"AGENDA WHERE A1 BETWEEN :d1 AND :d2"_s, { { u":d1"_s, iso(first) }, { u":d2"_s, iso(last) } },
+        { { u"A1"_s }, { u"A2"_s }, { u"ID"_s } } };
+}
+
+int AgendaBook::rowsOf(const PagedQuery &query) const
+{
+    return db().scalar(u"SELECT count(*) FROM "_s + query.from, query.params).toInt();
 }
 
 PagedQuery AgendaBook::searchQuery(const QDate &first, const QDate &last, const QString &group)

@@ -55,9 +55,13 @@ public:
     static PagedQuery allQuery();
 
     // Look-ahead lists: "=> 09:30 - Reunião" for one day in time order, and
-    // "=> 27/12/2026 - Reunião" for a range of days in day order.
-    QStringList dayList(const QDate &day) const;
-    QStringList rangeList(const QDate &first, const QDate &last) const;
+    // "=> 27/12/2026 - Reunião" for a range of days in day order (one day's in time
+    // order), one text per row, read a page at a time: a month ahead can hold thousands.
+    static PagedQuery dayAheadQuery(const QDate &day);
+    static PagedQuery rangeQuery(const QDate &first, const QDate &last);
+    // The number of rows of one of these lists, for its header; a count of the index
+    // alone, without reading the rows.
+    int rowsOf(const PagedQuery &query) const;
 
     // The period search: one text per appointment of the period ("=> 21/12/2026 - 09:30 -
     // Reunião"), in time-of-day order; with a group, only the appointments whose group is

@@ -44,12 +44,19 @@ QString saveNew(const QDate &day, const QString &time, const QString &event,
     return AgendaBook().save(e, std::nullopt).code;
 }
 
-QStringList gridRows(const FlexGrid *grid)
+// A look-ahead list's rows, and its header.
+QStringList gridRows(const PagedGrid *grid)
 {
     QStringList rows;
-    for (int r = grid->fixedRows(); r < grid->rows(); ++r)
-        rows << grid->textMatrix(r, 0);
+    const QAbstractItemModel *m = grid->model();
+    for (int r = 0; r < grid->pagedModel()->totalRows(); ++r)
+        rows << m->data(m->index(r, 0)).toString();
     return rows;
+}
+
+QString header(const PagedGrid *grid)
+{
+    return grid->model()->headerData(0, Qt::Horizontal).toString();
 }
 
 // The day grid as "time event" per row.
@@ -92,6 +99,7 @@ private slots:
 
     void opensOnToday();
     void lookAheadLists();
+    void longLookAheadList();
     void lookAheadHeader_data();
     void lookAheadHeader();
     void leavingTheDateBox_data();
@@ -185,16 +193,53 @@ void tst_Agenda::lookAheadLists()
     QCOMPARE(gridRows(m_window->Grid3), QStringList { u"=> 11:00 - C"_s });
     QCOMPARE(gridRows(m_window->Grid4),
         (QStringList { u"=> "_s + date(3) + u" - D"_s, u"=> "_s + date(30) + u" - E"_s }));
-    QCOMPARE(m_window->Grid2->textMatrix(0, 0), velonix::lookAheadHeader(today().addDays(1), 2));
-    QCOMPARE(m_window->Grid3->textMatrix(0, 0), velonix::lookAheadHeader(today().addDays(2), 1));
-    QCOMPARE(m_window->Grid4->textMatrix(0, 0), velonix::lookAheadHeader(today().addDays(3), 2));
+    QCOMPARE(header(m_window->Grid2), velonix::lookAheadHeader(today().addDays(1), 2));
+    QCOMPARE(header(m_window->Grid3), velonix::lookAheadHeader(today().addDays(2), 1));
+    QCOMPARE(header(m_window->Grid4), velonix::lookAheadHeader(today().addDays(3), 2));
 
     // A save refreshes them (tigri runs in limpa).
     fill(u"F"_s, u"07:00"_s);
     setBoxDay(m_window->A1, today().addDays(2));
     QTest::mouseClick(m_window->Command19, Qt::LeftButton);
     QCOMPARE(gridRows(m_window->Grid3), (QStringList { u"=> 07:00 - F"_s, u"=> 11:00 - C"_s }));
-    QVERIFY(m_window->Grid3->textMatrix(0, 0).contains(u" - Total - 002"_s));
+    QVERIFY(header(m_window->Grid3).contains(u" - Total - 002"_s));
+}
+
+void tst_Agenda::longLookAheadList()
+{
+    // More rows than a page: every one is listed, in day order, and the header counts
+    // them all, not the page read.
+    constexpr int total = 450;
+    QStringList expected;
+    {
+        Database db(u"AGENDA.Mdb"_s);
+        Transaction tx(db);
+        for (int i = 0; i < total; ++i) {
+            const QDate day = today().addDays(30 - i % 28);
+            db.exec(u"INSERT INTO AGENDA (CODIGO, A1, A2, A4, A5) VALUES (:c, :d, :t, 'ABERTA', :e)"_s,
+                { { u":c"_s, u"%1"_s.arg(i + 1, 7, 10, QLatin1Char('0')) },
+                    { u":d"_s, day.toString(u"yyyy-MM-dd"_s) }, { u":t"_s, i % 2 ? u"08:00"_s : u"20:00"_s },
+                    { u":e"_s, u"E%1"_s.arg(i) } });
+        }
+        tx.commit();
+    }
+    for (int days = 3; days <= 30; ++days) {
+        for (const int parity : { 1, 0 }) { // 08:00 before 20:00
+            for (int i = 0; i < total; ++i) {
+                if (30 - i % 28 == days && i % 2 == parity)
+                    expected << u"=> "_s + today().addDays(days).toString(u"dd/MM/yyyy"_s) + u" - E"_s
+                            + QString::number(i);
+            }
+        }
+    }
+    open();
+    QCOMPARE(header(m_window->Grid4), velonix::lookAheadHeader(today().addDays(3), total));
+    QCOMPARE(gridRows(m_window->Grid4), expected);
+    // Scrolled to the end, the last rows are drawn, and no read failed.
+    m_window->Grid4->scrollToBottom();
+    QTest::qWait(50);
+    QVERIFY(m_window->Grid4->rowAt(m_window->Grid4->viewport()->height() - 2) >= total - 10);
+    QVERIFY(messages().shown().isEmpty());
 }
 
 void tst_Agenda::lookAheadHeader_data()
@@ -594,6 +639,11 @@ void tst_Agenda::unreadableAgendaFile()
         QVERIFY2(text.contains(u"AGENDA.Mdb"_s), qPrintable(text));
     QVERIFY(m_window->isVisible());
     QVERIFY(m_window->a4->count() > 0);
+    // The lists stay empty under their headers, which show the count reached.
+    for (const PagedGrid *grid : { m_window->Grid2, m_window->Grid3, m_window->Grid4 }) {
+        QVERIFY(gridRows(grid).isEmpty());
+        QVERIFY2(header(grid).contains(u" - Total - 000"_s), qPrintable(header(grid)));
+    }
     // A save says so too and keeps what was typed.
     messages().clear();
     fill(u"Reunião"_s, u"09:00"_s);

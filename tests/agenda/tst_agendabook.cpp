@@ -46,6 +46,17 @@ QStringList codes()
     return out;
 }
 
+// Every row of a list as its grid reads them.
+QStringList rowsOf(const PagedQuery &query)
+{
+    PagedModel model;
+    model.setQuery(query);
+    QStringList rows;
+    for (int r = 0; r < model.totalRows(); ++r)
+        rows << model.text(r, 0);
+    return rows;
+}
+
 QString code(const std::optional<AgendaEntry> &e)
 {
     return e ? e->CODIGO : u"-"_s;
@@ -158,7 +169,7 @@ void tst_AgendaBook::dayListsInTimeOrder()
     saveNew(entry(day, u"00:30"_s, u"A"_s));
     saveNew(entry(day, u"09:30"_s, u"C"_s));
     saveNew(entry(day.addDays(1), u"08:00"_s, u"outro dia"_s));
-    QCOMPARE(AgendaBook().dayList(day),
+    QCOMPARE(rowsOf(AgendaBook::dayAheadQuery(day)),
         (QStringList { u"=> 00:30 - A"_s, u"=> 09:30 - C"_s, u"=> 10:00 - B"_s }));
 
     PagedModel model;
@@ -185,12 +196,12 @@ void tst_AgendaBook::rangeAcrossMonthAndYearEnd()
     saveNew(entry(QDate(2026, 12, 29), u"08:00"_s, u"primeiro dia"_s));
     saveNew(entry(QDate(2027, 1, 1), u"09:00"_s, u"ano novo"_s));
     saveNew(entry(QDate(2027, 1, 26), u"09:00"_s, u"depois"_s));
-    QCOMPARE(AgendaBook().rangeList(base.addDays(3), base.addDays(30)),
+    QCOMPARE(rowsOf(AgendaBook::rangeQuery(base.addDays(3), base.addDays(30))),
         (QStringList { u"=> 29/12/2026 - primeiro dia"_s, u"=> 29/12/2026 - primeiro dia, depois"_s,
             u"=> 01/01/2027 - ano novo"_s, u"=> 25/01/2027 - último dia"_s }));
     // Leap day and the month end.
     saveNew(entry(QDate(2024, 2, 29), u"09:00"_s, u"bissexto"_s));
-    QCOMPARE(AgendaBook().dayList(QDate(2024, 2, 28).addDays(1)), QStringList { u"=> 09:00 - bissexto"_s });
+    QCOMPARE(rowsOf(AgendaBook::dayAheadQuery(QDate(2024, 2, 28).addDays(1))), QStringList { u"=> 09:00 - bissexto"_s });
 }
 
 void tst_AgendaBook::searchAcrossYearEnd()
