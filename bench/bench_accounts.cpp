@@ -367,14 +367,5 @@ int main(int argc, char **argv)
     ScriptedMessages messages;
     for (int i = 0; i < 100000; ++i)
         messages.answer(true);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
-    benchmark::Shutdown();
-
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("peak memory: %.1f MiB\n", double(usage.ru_maxrss) / 1024.0);
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 #include "agenda3.h"
 #include "agendabook.h"
 #include "agendadates.h"
+#include "benchraw.h"
 #include "database.h"
 #include "maskedbox.h"
 #include "messages.h"
@@ -146,7 +147,7 @@ void BM_OpenAndNew(benchmark::State &state)
 }
 BENCHMARK(BM_OpenAndNew)->Unit(benchmark::kMillisecond);
 
-void BM_OpenAndNew_raw(benchmark::State &state)
+void BM_OpenAndNew_Raw(benchmark::State &state)
 {
     Raw raw;
     for (auto _ : state) {
@@ -157,7 +158,7 @@ void BM_OpenAndNew_raw(benchmark::State &state)
         rawTigri(raw);
     }
 }
-BENCHMARK(BM_OpenAndNew_raw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAndNew_Raw)->Unit(benchmark::kMillisecond);
 
 void BM_Tigri(benchmark::State &state)
 {
@@ -167,13 +168,13 @@ void BM_Tigri(benchmark::State &state)
 }
 BENCHMARK(BM_Tigri)->Unit(benchmark::kMillisecond);
 
-void BM_Tigri_raw(benchmark::State &state)
+void BM_Tigri_Raw(benchmark::State &state)
 {
     Raw raw;
     for (auto _ : state)
         rawTigri(raw);
 }
-BENCHMARK(BM_Tigri_raw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Tigri_Raw)->Unit(benchmark::kMillisecond);
 
 void BM_YearSearch(benchmark::State &state)
 {
@@ -188,7 +189,7 @@ void BM_YearSearch(benchmark::State &state)
 }
 BENCHMARK(BM_YearSearch)->Unit(benchmark::kMillisecond);
 
-void BM_YearSearch_raw(benchmark::State &state)
+void BM_YearSearch_Raw(benchmark::State &state)
 {
     Raw raw;
     const std::string a = iso(g_today);
@@ -200,7 +201,7 @@ void BM_YearSearch_raw(benchmark::State &state)
             { a, b });
     }
 }
-BENCHMARK(BM_YearSearch_raw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YearSearch_Raw)->Unit(benchmark::kMillisecond);
 
 void BM_VerTodos(benchmark::State &state)
 {
@@ -212,7 +213,7 @@ void BM_VerTodos(benchmark::State &state)
 }
 BENCHMARK(BM_VerTodos)->Unit(benchmark::kMillisecond);
 
-void BM_VerTodos_raw(benchmark::State &state)
+void BM_VerTodos_Raw(benchmark::State &state)
 {
     Raw raw;
     for (auto _ : state) {
@@ -220,7 +221,7 @@ void BM_VerTodos_raw(benchmark::State &state)
         raw.run("SELECT A2, A4, A5, CODIGO FROM AGENDA ORDER BY A2, ID LIMIT 200");
     }
 }
-BENCHMARK(BM_VerTodos_raw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VerTodos_Raw)->Unit(benchmark::kMillisecond);
 
 void BM_NextPrevious(benchmark::State &state)
 {
@@ -234,7 +235,7 @@ void BM_NextPrevious(benchmark::State &state)
 }
 BENCHMARK(BM_NextPrevious)->Unit(benchmark::kMicrosecond);
 
-void BM_NextPrevious_raw(benchmark::State &state)
+void BM_NextPrevious_Raw(benchmark::State &state)
 {
     Raw raw;
     const std::string n = std::to_string(g_rows / 2);
@@ -248,7 +249,7 @@ void BM_NextPrevious_raw(benchmark::State &state)
             { n1 });
     }
 }
-BENCHMARK(BM_NextPrevious_raw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NextPrevious_Raw)->Unit(benchmark::kMicrosecond);
 
 // A new appointment of another day saved (the success box answered by the script); the
 // window then clears itself, as every save does.
@@ -279,7 +280,7 @@ void BM_SaveNewWrite(benchmark::State &state)
 }
 BENCHMARK(BM_SaveNewWrite)->Unit(benchmark::kMillisecond);
 
-void BM_SaveNew_raw(benchmark::State &state)
+void BM_SaveNew_Raw(benchmark::State &state)
 {
     Raw raw;
     for (auto _ : state) {
@@ -292,7 +293,7 @@ void BM_SaveNew_raw(benchmark::State &state)
         sqlite3_exec(raw.db, "COMMIT", nullptr, nullptr, nullptr);
     }
 }
-BENCHMARK(BM_SaveNew_raw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveNew_Raw)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -309,12 +310,5 @@ int main(int argc, char **argv)
     fillAgenda();
     std::printf("appointments: %d\n", g_rows);
     ScriptedMessages messages;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("peak memory: %.1f MiB\n", double(usage.ru_maxrss) / 1024.0);
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -127,14 +127,5 @@ int main(int argc, char **argv)
     helpFile = dataFilePath(HelpEntries::FileName).toStdString();
     fillTopics();
     ScriptedMessages messages;
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
-    benchmark::Shutdown();
-
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("peak memory: %.1f MiB\n", double(usage.ru_maxrss) / 1024.0);
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <map>
@@ -110,3 +111,18 @@ private:
     }
     std::map<std::string, double> m_ms;
 };
+
+// Runs the registered cases, then prints each beside its raw twin with the ratio, and the
+// process's peak memory. The main() of every benchmark program ends in it.
+inline int runBenchmarks(int &argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak memory: %.1f MiB\n", double(usage.ru_maxrss) / 1024.0);
+    return 0;
+}
