@@ -298,8 +298,10 @@ QVariant columnValue(sqlite3_stmt *stmt, int column)
     case SQLITE_NULL:
         return QVariant();
     default: {
-        const auto *data = static_cast<const char16_t *>(sqlite3_column_text16(stmt, column));
-        return QVariant(QString::fromUtf16(data, sqlite3_column_bytes16(stmt, column) / 2));
+        // The files keep their text as UTF-8: Qt's own decoding of it is much quicker than
+        // asking the engine for a UTF-16 copy first.
+        const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+        return QVariant(QString::fromUtf8(data, sqlite3_column_bytes(stmt, column)));
     }
     }
 }

@@ -167,20 +167,16 @@ void SERVI2::makePicker()
 void SERVI2::fill()
 {
     const QVector<ServicePrice> services = ServicePriceRepository().all();
-    Grid1->setRedraw(false);
-    Grid1->setRows(1);
+    QList<QStringList> rows;
+    rows.reserve(services.size());
     m_rowIds.clear();
-    // All rows at once, rather than one insertion each.
-    Grid1->setRows(Grid1->fixedRows() + int(services.size()));
-    for (int i = 0; i < services.size(); ++i) {
-        const ServicePrice &s = services.at(i);
-        const int row = Grid1->fixedRows() + i;
-        Grid1->setTextMatrix(row, 0, s.description);
-        Grid1->setTextMatrix(row, 1, gridPrice(s.price));
-        Grid1->setTextMatrix(row, 2, s.code);
+    m_rowIds.reserve(services.size());
+    for (const ServicePrice &s : services) {
+        rows.append({ s.description, gridPrice(s.price), s.code });
         m_rowIds.append(s.rowId);
-        stripeRow(row);
     }
+    Grid1->setRedraw(false);
+    Grid1->setDataRows(rows, [this](int row) { return stripeColour(row); });
     Grid1->setRedraw(true);
 }
 
@@ -194,10 +190,15 @@ void SERVI2::addGridRow(const QString &description, const QString &price, const 
 
 // The stripes of StripeGridRows, one row at a time: a row added at the end leaves the
 // colours of the rows above it as they are, so only the new one is painted.
-void SERVI2::stripeRow(int row)
+QColor SERVI2::stripeColour(int row) const
 {
     const bool striped = (row - Grid1->fixedRows()) % 2 == 1;
-    const QColor colour = striped ? vbColor(StripeColour) : Grid1->backColor();
+    return striped ? vbColor(StripeColour) : Grid1->backColor();
+}
+
+void SERVI2::stripeRow(int row)
+{
+    const QColor colour = stripeColour(row);
     for (int c = Grid1->fixedCols(); c < Grid1->cols(); ++c)
         Grid1->setCellBackground(row, c, colour);
 }

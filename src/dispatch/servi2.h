@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QDialog>
 #include <QVector>
 
@@ -42,6 +43,7 @@ protected:
 private:
     void addGridRow(const QString &description, const QString &price, const QString &code,
                     qint64 rowId);
+    QColor stripeColour(int row) const;
     void stripeRow(int row);
 
     OrderEntry *m_target;

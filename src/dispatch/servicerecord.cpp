@@ -15,14 +15,16 @@ namespace {
 
 QVector<ServicePrice> ServicePriceRepository::all() const
 {
-    const RecordSet rs = Database(serviceFile)
-                             .query(u"SELECT cod, A1, A2, ID FROM SERVI ORDER BY K1, ID"_s);
+    // Read straight into the records: a copied-out result set would hold every value
+    // twice over on the way.
     QVector<ServicePrice> services;
-    services.reserve(rs.recordCount());
-    for (const auto &row : rs.rows()) {
-        services.append({ row.at(0).toString(), row.at(1).toString(), row.at(2).toString(),
-                          row.at(3).toLongLong() });
-    }
+    Database(serviceFile)
+        .forEachRow(u"SELECT cod, A1, A2, ID FROM SERVI ORDER BY K1, ID"_s, {},
+                    [&services](const RowReader &row) {
+                        services.append({ row.value(0).toString(), row.value(1).toString(),
+                                          row.value(2).toString(), row.value(3).toLongLong() });
+                        return true;
+                    });
     return services;
 }
 

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
 namespace velonix {
@@ -78,14 +79,21 @@ void FlexGrid::setFixedCols(int cols)
     viewport()->update();
 }
 
+QTableWidgetItem *FlexGrid::newCell(const QString &text)
+{
+    // A cell without text holds no text at all, not an empty one: it reads as never set.
+    auto *it = text.isNull() ? new QTableWidgetItem : new QTableWidgetItem(text);
+    it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return it;
+}
+
 QTableWidgetItem *FlexGrid::cell(int row, int col)
 {
     if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount())
         return nullptr;
     QTableWidgetItem *it = item(row, col);
     if (!it) {
-        it = new QTableWidgetItem;
-        it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        it = newCell(QString());
         setItem(row, col, it);
     }
     return it;
@@ -120,6 +128,42 @@ void FlexGrid::removeItem(int row)
 {
     if (row >= 0 && row < rowCount())
         removeRow(row);
+}
+
+// Each cell set on a grid in place tells the model, which tells the view, several
+// times (text, colour): tens of thousands of notices for a list of thousands of rows.
+// Here every cell is built whole before it goes in, while the model is silent: the
+// view hears of the new rows once, as they are inserted empty, and is then repainted
+// (a change notice over the whole range would cost more than the repaint).
+void FlexGrid::setDataRows(const QList<QStringList> &rows,
+                           const std::function<QColor(int row)> &rowColour)
+{
+    const bool sorting = isSortingEnabled();
+    setSortingEnabled(false);
+    const bool updates = updatesEnabled();
+    setUpdatesEnabled(false);
+    setRowCount(m_fixedRows);
+    setRowCount(m_fixedRows + int(rows.size()));
+    const int columns = columnCount();
+    {
+        const QSignalBlocker silent(model());
+        for (int i = 0; i < rows.size(); ++i) {
+            const int row = m_fixedRows + i;
+            const QStringList &texts = rows.at(i);
+            const QColor colour = rowColour ? rowColour(row) : QColor();
+            // One brush for the row: its cells share it rather than each making its own.
+            const QBrush brush = colour.isValid() ? QBrush(colour) : QBrush();
+            for (int c = 0; c < columns; ++c) {
+                QTableWidgetItem *it = newCell(c < texts.size() ? texts.at(c) : QString());
+                if (colour.isValid() && c >= m_fixedCols)
+                    it->setBackground(brush);
+                setItem(row, c, it);
+            }
+        }
+    }
+    viewport()->update();
+    setUpdatesEnabled(updates);
+    setSortingEnabled(sorting);
 }
 
 void FlexGrid::clear()

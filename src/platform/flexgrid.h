@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QTableWidget>
 
+#include <functional>
+
 namespace velonix {
 
 // The flex grid: a read-only table of text cells whose first rows and columns may be
@@ -34,6 +36,13 @@ public:
     // The same with the cells separated by tabs.
     void addItem(const QString &tabSeparated, int index = -1);
     void removeItem(int row);
+    // Replaces every data row at once with one row per entry of `rows` (cells past a
+    // row's texts stay empty, texts past the last column are dropped); the fixed rows
+    // keep their texts. `rowColour`, given the grid row, may give the background of
+    // that row's cells outside the fixed columns; an invalid colour leaves them none.
+    // The way to fill a long list whole: cell by cell it is slow.
+    void setDataRows(const QList<QStringList> &rows,
+                     const std::function<QColor(int row)> &rowColour = {});
     // Empties every cell's text and colour; rows and columns stay.
     void clear();
 
@@ -80,6 +89,7 @@ protected:
 
 private:
     QTableWidgetItem *cell(int row, int col);
+    static QTableWidgetItem *newCell(const QString &text);
 
     int m_fixedRows = 0;
     int m_fixedCols = 0;

@@ -18,6 +18,7 @@ private slots:
     void cellsAndRows();
     void currentCell();
     void cellColours();
+    void bulkFillReplacesDataRows();
     void doubleClickOnDataAndFixedRows();
     void cellsCannotBeEdited();
 
@@ -105,6 +106,69 @@ void tst_FlexGrid::cellColours()
     grid.setBackColor(Qt::yellow);
     QCOMPARE(grid.cellBackground(1, 0), QColor(Qt::yellow));
     QCOMPARE(grid.cellBackground(2, 1), QColor(Qt::cyan));
+}
+
+void tst_FlexGrid::bulkFillReplacesDataRows()
+{
+    // A grid with a fixed row and a fixed column, already holding rows from a first fill.
+    FlexGrid grid;
+    grid.setCols(3);
+    grid.setRows(1);
+    grid.setFixedRows(1);
+    grid.setFixedCols(1);
+    grid.setTextMatrix(0, 1, u"Serviço"_s);
+    grid.addRow({ u"x"_s, u"velho"_s, u"1,00"_s });
+    grid.addRow({ u"x"_s, u"velho"_s, u"2,00"_s });
+    grid.addRow({ u"x"_s, u"velho"_s, u"3,00"_s });
+    grid.setCellBackground(3, 1, Qt::red);
+
+    const QList<QStringList> rows = {
+        { u"1"_s, u"Entrega"_s, u"25,00"_s },
+        { u"2"_s, u"Coleta"_s }, // short: the last cell stays empty
+        { u"3"_s, u"Banco"_s, u"9,90"_s, u"sobra"_s }, // long: the extra text is dropped
+    };
+    QList<int> asked;
+    grid.setDataRows(rows, [&asked](int row) {
+        asked << row;
+        return row == 2 ? QColor(Qt::yellow) : QColor();
+    });
+
+    QCOMPARE(grid.rows(), 4);
+    QCOMPARE(grid.fixedRows(), 1);
+    QCOMPARE(grid.textMatrix(0, 1), u"Serviço"_s);
+    QCOMPARE(asked, QList<int>({ 1, 2, 3 }));
+    const QStringList expected[] = { { u"1"_s, u"Entrega"_s, u"25,00"_s },
+                                     { u"2"_s, u"Coleta"_s, QString() },
+                                     { u"3"_s, u"Banco"_s, u"9,90"_s } };
+    for (int r = 1; r <= 3; ++r) {
+        for (int c = 0; c < 3; ++c)
+            QCOMPARE(grid.textMatrix(r, c), expected[r - 1].at(c));
+    }
+    // The colour goes to the row's cells outside the fixed column; the other rows have
+    // none, not even the colour a cell had before the fill.
+    QCOMPARE(grid.cellBackground(2, 1), QColor(Qt::yellow));
+    QCOMPARE(grid.cellBackground(2, 2), QColor(Qt::yellow));
+    QCOMPARE(grid.item(2, 0)->background().style(), Qt::NoBrush);
+    QCOMPARE(grid.item(3, 1)->background().style(), Qt::NoBrush);
+    grid.setBackColor(Qt::cyan);
+    QCOMPARE(grid.cellBackground(3, 1), QColor(Qt::cyan));
+
+    // The cells are the grid's own: not editable, and the model reports them.
+    QCOMPARE(grid.item(1, 1)->flags(), Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    QCOMPARE(grid.model()->data(grid.model()->index(2, 2), Qt::BackgroundRole).value<QBrush>().color(),
+             QColor(Qt::yellow));
+
+    // Rows added and removed afterwards behave as in any other grid.
+    grid.addRow({ u"4"_s, u"Malote"_s });
+    grid.removeItem(1);
+    QCOMPARE(grid.rows(), 4);
+    QCOMPARE(grid.textMatrix(1, 1), u"Coleta"_s);
+    QCOMPARE(grid.textMatrix(3, 1), u"Malote"_s);
+
+    // Filling with nothing leaves the fixed rows alone.
+    grid.setDataRows({});
+    QCOMPARE(grid.rows(), 1);
+    QCOMPARE(grid.textMatrix(0, 1), u"Serviço"_s);
 }
 
 void tst_FlexGrid::doubleClickOnDataAndFixedRows()
