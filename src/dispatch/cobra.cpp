@@ -8,6 +8,7 @@
 #include "maskedbox.h"
 #include "messages.h"
 #include "pagedquery.h"
+#include "picturebutton.h"
 #include "registernamebox.h"
 
 #include <QComboBox>
@@ -28,18 +29,6 @@ using namespace Qt::StringLiterals;
 namespace velonix {
 
 namespace {
-
-QToolButton *pictureButton(const QString &name, const QString &tip, QStyle::StandardPixmap icon,
-                           QWidget *parent)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    b->setAccessibleName(tip);
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setIconSize(QSize(24, 24));
-    return b;
-}
 
 MaskEdBox *dateField(const QString &name, QWidget *parent)
 {
@@ -102,7 +91,6 @@ cobra::cobra(QWidget *parent)
     big.setPointSize(big.pointSize() + 8);
     title->setFont(big);
     Command1 = pictureButton(u"Command1"_s, u"Fechar"_s, QStyle::SP_DialogCloseButton, this);
-    Command1->setIconSize(QSize(32, 32));
 
     A1 = new QComboBox(this);
     A1->setObjectName(u"A1"_s);
@@ -111,13 +99,15 @@ cobra::cobra(QWidget *parent)
     A1->setInsertPolicy(QComboBox::NoInsert);
     A1->setCompleter(nullptr);
     Command2 = pictureButton(u"Command2"_s, u"Busca pelo campo ao lado."_s,
-                             QStyle::SP_FileDialogContentsView, this);
+                             QStyle::SP_FileDialogContentsView, this, 24);
+    Command2->setToolTip(Command2->accessibleName());
     k1 = dateField(u"k1"_s, this);
     k1->setAccessibleName(u"Data inicial"_s);
     k2 = dateField(u"k2"_s, this);
     k2->setAccessibleName(u"Data final"_s);
     Command3 = pictureButton(u"Command3"_s, u"Busca pelo campo ao lado."_s,
-                             QStyle::SP_FileDialogContentsView, this);
+                             QStyle::SP_FileDialogContentsView, this, 24);
+    Command3->setToolTip(Command3->accessibleName());
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(u"SSTab1"_s);

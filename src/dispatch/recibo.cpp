@@ -11,6 +11,7 @@
 #include "messages.h"
 #include "money.h"
 #include "pagedquery.h"
+#include "picturebutton.h"
 #include "receiptrecord.h"
 #include "registerdescription.h"
 #include "registernamebox.h"
@@ -42,18 +43,6 @@ const QStringList kStates = { u"AC"_s, u"AL"_s, u"AM"_s, u"AP"_s, u"BA"_s, u"CE"
                               u"ES"_s, u"EX"_s, u"GO"_s, u"MA"_s, u"MG"_s, u"MS"_s, u"MT"_s,
                               u"PA"_s, u"PB"_s, u"PE"_s, u"PI"_s, u"PR"_s, u"RJ"_s, u"RN"_s,
                               u"RR"_s, u"RS"_s, u"SC"_s, u"SE"_s, u"SP"_s, u"TO"_s };
-
-QToolButton *pictureButton(const QString &name, const QString &what, QStyle::StandardPixmap icon,
-                           QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setAccessibleName(what);
-    button->setToolTip(what);
-    button->setIcon(parent->style()->standardIcon(icon));
-    button->setIconSize(QSize(32, 32));
-    return button;
-}
 
 QComboBox *listField(const QString &name, QWidget *parent)
 {

@@ -68,17 +68,6 @@ QString dayFirst(const QString &iso)
     return d.isValid() ? d.toString(u"dd/MM/yyyy"_s) : iso;
 }
 
-QToolButton *pictureButton(const QString &name, const QString &what, QStyle::StandardPixmap icon,
-    QWidget *parent, int size)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setAccessibleName(what);
-    button->setIcon(parent->style()->standardIcon(icon));
-    button->setIconSize(QSize(size, size));
-    return button;
-}
-
 QComboBox *comboBox(const QString &name, bool editable, QWidget *parent)
 {
     auto *combo = new QComboBox(parent);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "picturebutton.h"
+
 #include <QDate>
 #include <QString>
 #include <QStyle>
@@ -34,8 +36,6 @@ QString isoDayOf(const MaskEdBox *box);
 // An ISO date as dd/mm/yyyy (other text as it is).
 QString dayFirst(const QString &iso);
 
-QToolButton *pictureButton(const QString &name, const QString &what, QStyle::StandardPixmap icon,
-    QWidget *parent, int size = 32);
 QComboBox *comboBox(const QString &name, bool editable, QWidget *parent);
 // A boxed label showing an amount, "0,00" at first.
 QLabel *amountLabel(const QString &name, QWidget *parent);

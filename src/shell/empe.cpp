@@ -8,6 +8,7 @@
 #include "headofficerecord.h"
 #include "maskedbox.h"
 #include "messages.h"
+#include "picturebutton.h"
 
 #include <QFont>
 #include <QFormLayout>
@@ -66,17 +67,6 @@ namespace {
         box->setPromptInclude(true);
         box->setMask(mask);
         return box;
-    }
-
-    QToolButton *pictureButton(
-        const QString &name, const QString &what, QStyle::StandardPixmap icon, QWidget *parent)
-    {
-        auto *button = new QToolButton(parent);
-        button->setObjectName(name);
-        button->setAccessibleName(what);
-        button->setIcon(parent->style()->standardIcon(icon));
-        button->setIconSize(QSize(32, 32));
-        return button;
     }
 
     QString withoutApostrophes(QString text) { return text.remove(u'\''); }

@@ -7,6 +7,7 @@
 #include "guard.h"
 #include "maskedbox.h"
 #include "messages.h"
+#include "picturebutton.h"
 #include "moduleright.h"
 #include "passwordfield.h"
 
@@ -37,14 +38,11 @@ namespace {
         return label + QString(qMax(3, 24 - int(label.size())), u'.');
     }
 
-    QToolButton *pictureButton(
+    // The window's buttons keep one square size.
+    QToolButton *squareButton(
         QWidget *parent, const QString &name, const QString &what, QStyle::StandardPixmap picture)
     {
-        auto *b = new QToolButton(parent);
-        b->setObjectName(name);
-        b->setAccessibleName(what);
-        b->setIcon(parent->style()->standardIcon(picture));
-        b->setIconSize(QSize(32, 32));
+        QToolButton *b = pictureButton(name, what, picture, parent);
         b->setFixedSize(48, 48);
         return b;
     }
@@ -171,10 +169,10 @@ funci::funci(QWidget *parent)
     SSTab1->addTab(pesquisa, u"03- Pesquisa"_s);
 
     auto *buttons = new QHBoxLayout;
-    Command16 = pictureButton(this, u"Command16"_s, u"Gravar"_s, QStyle::SP_DialogSaveButton);
-    Command4 = pictureButton(this, u"Command4"_s, u"Novo"_s, QStyle::SP_FileIcon);
-    Command3 = pictureButton(this, u"Command3"_s, u"Apagar"_s, QStyle::SP_TrashIcon);
-    Command5 = pictureButton(this, u"Command5"_s, u"Voltar"_s, QStyle::SP_DialogCloseButton);
+    Command16 = squareButton(this, u"Command16"_s, u"Gravar"_s, QStyle::SP_DialogSaveButton);
+    Command4 = squareButton(this, u"Command4"_s, u"Novo"_s, QStyle::SP_FileIcon);
+    Command3 = squareButton(this, u"Command3"_s, u"Apagar"_s, QStyle::SP_TrashIcon);
+    Command5 = squareButton(this, u"Command5"_s, u"Voltar"_s, QStyle::SP_DialogCloseButton);
     for (QToolButton *b : { Command16, Command4, Command3, Command5 })
         buttons->addWidget(b);
     buttons->addStretch();
