@@ -42,32 +42,16 @@ std::string pathOf(const char *file)
     return dataFilePath(QString::fromLatin1(file)).toStdString();
 }
 
-std::string code(int n, int width)
-{
-    std::string s = std::to_string(n);
-    return std::string(size_t(std::max(0, width - int(s.size()))), '0') + s;
-}
+using benchfill::code;
 
 std::string courierName(int i) { return i == 0 ? "PEDRO" : "ENTREGADOR " + std::to_string(i); }
 
-void text(sqlite3_stmt *st, int column, const std::string &value)
-{
-    sqlite3_bind_text(st, column, value.c_str(), int(value.size()), SQLITE_TRANSIENT);
-}
+using benchfill::text;
 
 template<typename Bind>
 void fill(const char *file, const char *insert, int count, Bind bind)
 {
-    RawDb raw(pathOf(file));
-    raw.exec("BEGIN");
-    sqlite3_stmt *st = raw.prepare(insert);
-    for (int i = 1; i <= count; ++i) {
-        bind(st, i);
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    raw.exec("COMMIT");
+    benchfill::fill(pathOf(file), insert, count, bind);
 }
 
 void fillFiles()

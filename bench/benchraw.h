@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <stdexcept>
@@ -58,6 +59,39 @@ public:
 private:
     sqlite3 *m_db = nullptr;
 };
+
+// Filling a benchmark's files fast: rows written straight in one transaction.
+namespace benchfill {
+
+// n with leading zeros to `width` digits ("0000042").
+inline std::string code(int n, int width)
+{
+    std::string s = std::to_string(n);
+    return std::string(size_t(std::max(0, width - int(s.size()))), '0') + s;
+}
+
+inline void text(sqlite3_stmt *st, int column, const std::string &value)
+{
+    sqlite3_bind_text(st, column, value.c_str(), int(value.size()), SQLITE_TRANSIENT);
+}
+
+// Runs `insert` `count` times on the file, `bind(statement, i)` binding row i (1-based).
+template<typename Bind>
+void fill(const std::string &path, const char *insert, int count, Bind bind)
+{
+    RawDb raw(path);
+    raw.exec("BEGIN");
+    sqlite3_stmt *st = raw.prepare(insert);
+    for (int i = 1; i <= count; ++i) {
+        bind(st, i);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    raw.exec("COMMIT");
+}
+
+} // namespace benchfill
 
 // Console output as usual, then each case "X" beside "X_Raw" with their ratio.
 class RatioReporter : public benchmark::ConsoleReporter
