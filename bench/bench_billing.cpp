@@ -88,79 +88,60 @@ private:
     std::map<std::string, sqlite3_stmt *> m_statements;
 };
 
+std::string pathOf(const QString &systemName)
+{
+    return dataFilePath(systemName).toStdString();
+}
+
+std::string utf8(const QString &text)
+{
+    return text.toStdString();
+}
+
+std::string isoDay(int i)
+{
+    return utf8(kFirstDay.addDays(i % 2555).toString(Qt::ISODate));
+}
+
 void fill()
 {
-    {
-        Raw b1(u"B1.Mdb"_s);
-        b1.exec("BEGIN");
-        const char *sql = "INSERT INTO B1 (CODIGO, C5, K5) VALUES (?, ?, ?)";
-        static const QStringList first = { u"ANA"_s, u"JOSÉ"_s, u"MARIA"_s, u"JOÃO"_s,
-                                           u"PAULO"_s, u"CLÁUDIA"_s, u"ANTÔNIO"_s, u"LUÍS"_s };
-        for (int i = 1; i <= kClients; ++i) {
-            const QString name = first.at(i % first.size()) + u" CLIENTE "_s + QString::number(i);
-            sqlite3_stmt *st = b1.prepare(sql);
-            const QByteArray code = QByteArray::number(i).rightJustified(7, '0');
-            const QByteArray n = name.toUtf8(), k = registerSearchKey(name).toUtf8();
-            sqlite3_bind_text(st, 1, code.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 2, n.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 3, k.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(st);
-        }
-        b1.exec("COMMIT");
-    }
-    {
-        Raw a16(u"a16.Mdb"_s);
-        a16.exec("BEGIN");
-        const char *sql = "INSERT INTO a1 (codigo, c1, c2, c3, c4, c6, c12, c13, c16, V12, V16) "
-                          "VALUES (?, ?, ?, ?, 'COURIER', ?, '10,00', ?, '0', 1000, 0)";
-        for (int i = 1; i <= kReceivables; ++i) {
-            const QByteArray code = QByteArray::number(i).rightJustified(5, '0');
-            const QByteArray day = kFirstDay.addDays(i % 2555).toString(Qt::ISODate).toUtf8();
-            const QByteArray doc = QByteArray::number(i).rightJustified(7, '0');
-            const QByteArray client = (u"CLIENTE "_s + QString::number(i % 5000)).toUtf8();
-            sqlite3_stmt *st = a16.prepare(sql);
-            sqlite3_bind_text(st, 1, code.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 2, day.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 3, i % 3 ? "A receber" : "Recebida", -1, SQLITE_STATIC);
-            sqlite3_bind_text(st, 4, doc.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 5, client.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 6, day.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(st);
-        }
-        a16.exec("COMMIT");
-    }
-    {
-        Raw atende(u"atende.Mdb"_s);
-        atende.exec("BEGIN");
-        for (int i = 1; i <= kOrders; ++i) {
-            sqlite3_stmt *st = atende.prepare(
-                "INSERT INTO atende (CODIGO, a2, a6, a18, a19, a20, ST, moto) "
-                "VALUES (?, ?, ?, 'PEDRO', '25,00', 'FATURAR', 'Entregue', '0')");
-            const QByteArray code = QByteArray::number(i).rightJustified(7, '0');
-            const QByteArray day = kFirstDay.addDays(i % 2555).toString(Qt::ISODate).toUtf8();
-            const QByteArray client = (u"CLIENTE "_s + QString::number(i % 5000)).toUtf8();
-            sqlite3_bind_text(st, 1, code.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 2, day.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 3, client.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(st);
-        }
-        atende.exec("COMMIT");
-    }
-    {
-        Raw reci(u"RECI.Mdb"_s);
-        reci.exec("BEGIN");
-        for (int i = 1; i <= kReceipts; ++i) {
-            sqlite3_stmt *st = reci.prepare(
-                "INSERT INTO RECI (CODIGO, R2, R4, R9, R11, R13) VALUES (?, ?, '20/12/2026', "
-                "'10,00', 'Entregas', 'ANA')");
-            const QByteArray code = QByteArray::number(i).rightJustified(5, '0');
-            const QByteArray payer = "PAGADOR " + QByteArray::number(i);
-            sqlite3_bind_text(st, 1, code.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 2, payer.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(st);
-        }
-        reci.exec("COMMIT");
-    }
+    using benchfill::code;
+    using benchfill::text;
+    static const QStringList first = { u"ANA"_s, u"JOSÉ"_s, u"MARIA"_s, u"JOÃO"_s,
+                                       u"PAULO"_s, u"CLÁUDIA"_s, u"ANTÔNIO"_s, u"LUÍS"_s };
+    benchfill::fill(pathOf(u"B1.Mdb"_s), "INSERT INTO B1 (CODIGO, C5, K5) VALUES (?, ?, ?)",
+                    kClients, [](sqlite3_stmt *st, int i) {
+                        const QString name = first.at(i % first.size()) + u" CLIENTE "_s
+                            + QString::number(i);
+                        text(st, 1, code(i, 7));
+                        text(st, 2, utf8(name));
+                        text(st, 3, utf8(registerSearchKey(name)));
+                    });
+    benchfill::fill(pathOf(u"a16.Mdb"_s),
+                    "INSERT INTO a1 (codigo, c1, c2, c3, c4, c6, c12, c13, c16, V12, V16) "
+                    "VALUES (?1, ?2, ?3, ?4, 'COURIER', ?5, '10,00', ?2, '0', 1000, 0)",
+                    kReceivables, [](sqlite3_stmt *st, int i) {
+                        text(st, 1, code(i, 5));
+                        text(st, 2, isoDay(i));
+                        text(st, 3, i % 3 ? "A receber" : "Recebida");
+                        text(st, 4, code(i, 7));
+                        text(st, 5, "CLIENTE " + std::to_string(i % 5000));
+                    });
+    benchfill::fill(pathOf(u"atende.Mdb"_s),
+                    "INSERT INTO atende (CODIGO, a2, a6, a18, a19, a20, ST, moto) "
+                    "VALUES (?, ?, ?, 'PEDRO', '25,00', 'FATURAR', 'Entregue', '0')",
+                    kOrders, [](sqlite3_stmt *st, int i) {
+                        text(st, 1, code(i, 7));
+                        text(st, 2, isoDay(i));
+                        text(st, 3, "CLIENTE " + std::to_string(i % 5000));
+                    });
+    benchfill::fill(pathOf(u"RECI.Mdb"_s),
+                    "INSERT INTO RECI (CODIGO, R2, R4, R9, R11, R13) VALUES (?, ?, '20/12/2026', "
+                    "'10,00', 'Entregas', 'ANA')",
+                    kReceipts, [](sqlite3_stmt *st, int i) {
+                        text(st, 1, code(i, 5));
+                        text(st, 2, "PAGADOR " + std::to_string(i));
+                    });
 }
 
 template<typename W>
