@@ -106,20 +106,18 @@ void rawDay(Raw &raw, const QDate &day)
     raw.run("SELECT A2, A4, A5, CODIGO FROM AGENDA WHERE A1 = ? ORDER BY A2, ID LIMIT 200", { iso(day) });
 }
 
-// The three look-ahead lists as the window reads them: each list's count for its
-// header, then its first screen with the paged grid's own count.
+// The three look-ahead lists as the window reads them: each list's count, for its
+// header and as the grid's total, then its first screen.
 void rawTigri(Raw &raw)
 {
     const std::string d1 = iso(g_today.addDays(1));
     const std::string d2 = iso(g_today.addDays(2));
     for (const std::string &day : { d1, d2 }) {
         raw.run("SELECT count(*) FROM AGENDA WHERE A1 = ?", { day });
-        raw.run("SELECT count(*) FROM AGENDA WHERE A1 = ?", { day });
         raw.run("SELECT '=> ' || A2 || ' - ' || A5 FROM AGENDA WHERE A1 = ? ORDER BY A2, ID LIMIT 200", { day });
     }
     const std::string first = iso(g_today.addDays(3));
     const std::string last = iso(g_today.addDays(30));
-    raw.run("SELECT count(*) FROM AGENDA WHERE A1 BETWEEN ? AND ?", { first, last });
     raw.run("SELECT count(*) FROM AGENDA WHERE A1 BETWEEN ? AND ?", { first, last });
     raw.run("SELECT '=> ' || substr(A1, 9, 2) || '/' || substr(A1, 6, 2) || '/' || substr(A1, 1, 4) "
             "|| ' - ' || A5 FROM AGENDA WHERE A1 BETWEEN ? AND ? ORDER BY A1, A2, ID LIMIT 200",
@@ -146,6 +144,20 @@ void BM_OpenAndNew(benchmark::State &state)
     }
 }
 BENCHMARK(BM_OpenAndNew)->Unit(benchmark::kMillisecond);
+
+// The window built and loaded, not yet shown: the rest of the opening is its first
+// paint.
+void BM_OpenBuild(benchmark::State &state)
+{
+    for (auto _ : state) {
+        auto w = std::make_unique<AGENDA>();
+        state.PauseTiming();
+        w.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenBuild)->Unit(benchmark::kMillisecond);
 
 void BM_OpenAndNew_Raw(benchmark::State &state)
 {

@@ -454,7 +454,7 @@ void AGENDA::tigri()
         int count = 0;
         try {
             count = m_book.rowsOf(list.query);
-            list.grid->pagedModel()->setQuery(list.query);
+            list.grid->pagedModel()->setQuery(list.query, count);
             list.grid->scrollToTop();
         } catch (const DbError &e) {
             count = 0;

@@ -176,7 +176,7 @@ Params PagedModel::pageParams(const PageStart *start, int limit, int offset) con
     return params;
 }
 
-void PagedModel::setQuery(const PagedQuery &query)
+void PagedModel::setQuery(const PagedQuery &query, int knownRows)
 {
     Statements sql;
     QStringList terms;
@@ -248,9 +248,15 @@ void PagedModel::setQuery(const PagedQuery &query)
     m_starts.clear();
     m_pages.clear();
     m_total = int(first.size());
-    m_counting = m_total;
     m_complete = first.size() < pageSize;
     m_startsComplete = m_complete;
+    if (!m_complete && knownRows >= 0) {
+        // Short of the page starts, which are then never walked: a page past the first
+        // is read on from the top or back from the end.
+        m_total = std::max(knownRows, m_total);
+        m_complete = true;
+    }
+    m_counting = m_total;
     if (!first.isEmpty())
         m_pages.emplace(0, std::move(first));
     endResetModel();

@@ -69,7 +69,10 @@ public:
 
     // Replaces the query: reads the first page and starts counting. Throws DbError,
     // and the model then keeps what it showed. Nothing of the old query is read further.
-    void setQuery(const PagedQuery &query);
+    // A caller that has just counted the query's rows itself (a list whose caption shows
+    // its count) passes that count as `knownRows`: the model takes it as its total
+    // instead of counting again, and reads a page past the first from the nearer end.
+    void setQuery(const PagedQuery &query, int knownRows = -1);
     // The same query read anew (other desks' rows included).
     void refresh();
     // Shows nothing (no query).

@@ -127,6 +127,19 @@ void tst_PagedQuery::everyRowOnceInOrder()
     walked.setQuery(query(where, order));
     QTRY_VERIFY(walked.counted());
     check(ids(walked));
+    // Counted by the caller: that total at once, no walk, and every page read on from
+    // the top or back from the end.
+    PagedModel told;
+    QAbstractItemModelTester toldTester(&told, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    told.setQuery(query(where, order), int(wanted.size()));
+    QVERIFY(told.counted());
+    QCOMPARE(told.rowCount(), int(wanted.size()));
+    QList<qlonglong> middleFirst;
+    for (int row = told.rowCount() / 2; row < told.rowCount(); ++row)
+        middleFirst << told.value(row, 0).toLongLong();
+    for (int row = told.rowCount() / 2 - 1; row >= 0; --row)
+        middleFirst.prepend(told.value(row, 0).toLongLong());
+    check(middleFirst);
     // Read again from the end backwards (pages dropped and read anew): the same rows.
     QList<qlonglong> backwards;
     for (int row = model.rowCount() - 1; row >= 0; --row)
