@@ -11,4 +11,6 @@ CREATE TABLE SERVI (
     K1 TEXT NOT NULL DEFAULT ''
 );
 CREATE INDEX servi_num ON SERVI (CAST(cod AS INTEGER));
-CREATE INDEX servi_k1 ON SERVI (K1, ID);
+-- The table is listed whole, in this order, at every opening: the index holds what the
+-- list shows, so the list is read from it alone.
+CREATE INDEX servi_k1 ON SERVI (K1, ID, cod, A1, A2);

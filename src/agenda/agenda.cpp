@@ -10,6 +10,7 @@
 #include "maskedbox.h"
 #include "messages.h"
 #include "pagedquery.h"
+#include "picturebutton.h"
 #include "promptlisteditor.h"
 
 #include <QComboBox>
@@ -28,8 +29,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <map>
-
 using namespace Qt::StringLiterals;
 
 namespace velonix {
@@ -46,34 +45,10 @@ QRect twips(int left, int top, int width, int height)
     return { left / 15, top / 15, width / 15, height / 15 };
 }
 
-std::map<QStyle::StandardPixmap, QIcon> &iconCache()
+QToolButton *placedPictureButton(const QString &name, const QString &what,
+    QStyle::StandardPixmap icon, QWidget *parent, const QRect &place)
 {
-    static std::map<QStyle::StandardPixmap, QIcon> icons;
-    return icons;
-}
-
-// The style reads a standard icon from its image files at every call; the window's
-// ten pictures would cost a good part of its opening. The program keeps one style.
-// The pixmaps go with the application, not after it.
-QIcon standardIcon(const QWidget *widget, QStyle::StandardPixmap which)
-{
-    auto &icons = iconCache();
-    if (icons.empty())
-        qAddPostRoutine([] { iconCache().clear(); });
-    auto found = icons.find(which);
-    if (found == icons.end())
-        found = icons.emplace(which, widget->style()->standardIcon(which)).first;
-    return found->second;
-}
-
-QToolButton *pictureButton(const QString &name, const QString &what, QStyle::StandardPixmap icon,
-    QWidget *parent, const QRect &place)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setAccessibleName(what);
-    b->setIcon(standardIcon(parent, icon));
-    b->setIconSize(QSize(24, 24));
+    QToolButton *b = pictureButton(name, what, icon, parent, 24);
     b->setGeometry(place);
     return b;
 }
@@ -217,7 +192,7 @@ AGENDA::AGENDA(QWidget *parent)
     A2->setCurrentIndex(-1);
 
     Command5 = listButton(u"Command5"_s, u"Cadastra Posições"_s, client, twips(2040, 1080, 375, 315));
-    Command9 = pictureButton(u"Command9"_s, u"Calendário"_s, QStyle::SP_FileDialogDetailedView,
+    Command9 = placedPictureButton(u"Command9"_s, u"Calendário"_s, QStyle::SP_FileDialogDetailedView,
         client, twips(3840, 1080, 240, 315));
     Command9->setToolTip(u"Calendário"_s);
     Command9->setIconSize(QSize(14, 14));
@@ -228,19 +203,19 @@ AGENDA::AGENDA(QWidget *parent)
     auto *Picture1 = new QWidget(client);
     Picture1->setObjectName(u"Picture1"_s);
     Picture1->setGeometry(twips(0, 0, 11355, 645));
-    Command19 = pictureButton(u"Command19"_s, u"Gravar"_s, QStyle::SP_DialogSaveButton, Picture1,
+    Command19 = placedPictureButton(u"Command19"_s, u"Gravar"_s, QStyle::SP_DialogSaveButton, Picture1,
         twips(0, 0, 630, 615));
-    Command18 = pictureButton(u"Command18"_s, u"Novo"_s, QStyle::SP_FileIcon, Picture1,
+    Command18 = placedPictureButton(u"Command18"_s, u"Novo"_s, QStyle::SP_FileIcon, Picture1,
         twips(630, 0, 630, 615));
-    Command17 = pictureButton(u"Command17"_s, u"Apagar"_s, QStyle::SP_TrashIcon, Picture1,
+    Command17 = placedPictureButton(u"Command17"_s, u"Apagar"_s, QStyle::SP_TrashIcon, Picture1,
         twips(1260, 0, 630, 615));
-    Command23 = pictureButton(u"Command23"_s, u"Pesquisar e imprimir"_s,
+    Command23 = placedPictureButton(u"Command23"_s, u"Pesquisar e imprimir"_s,
         QStyle::SP_FileDialogContentsView, Picture1, twips(1890, 0, 630, 615));
-    Command11 = pictureButton(u"Command11"_s, u"Fechar"_s, QStyle::SP_DialogCloseButton, Picture1,
+    Command11 = placedPictureButton(u"Command11"_s, u"Fechar"_s, QStyle::SP_DialogCloseButton, Picture1,
         twips(2520, 0, 615, 615));
-    Command20 = pictureButton(u"Command20"_s, u"Primeiro"_s, QStyle::SP_MediaSkipBackward,
+    Command20 = placedPictureButton(u"Command20"_s, u"Primeiro"_s, QStyle::SP_MediaSkipBackward,
         Picture1, twips(5880, 45, 525, 480));
-    Command16 = pictureButton(u"Command16"_s, u"Anterior"_s, QStyle::SP_MediaSeekBackward,
+    Command16 = placedPictureButton(u"Command16"_s, u"Anterior"_s, QStyle::SP_MediaSeekBackward,
         Picture1, twips(6465, 45, 420, 480));
     nr = new QLabel(Picture1);
     nr->setObjectName(u"nr"_s);
@@ -250,9 +225,9 @@ AGENDA::AGENDA(QWidget *parent)
     // its children, a cost the window's opening would pay for each one.
     setColours(nr, Qt::red, Qt::white);
     nr->setGeometry(twips(7035, 105, 795, 315));
-    Command8 = pictureButton(u"Command8"_s, u"Próximo"_s, QStyle::SP_MediaSeekForward, Picture1,
+    Command8 = placedPictureButton(u"Command8"_s, u"Próximo"_s, QStyle::SP_MediaSeekForward, Picture1,
         twips(8100, 45, 420, 480));
-    Command21 = pictureButton(u"Command21"_s, u"Último"_s, QStyle::SP_MediaSkipForward, Picture1,
+    Command21 = placedPictureButton(u"Command21"_s, u"Último"_s, QStyle::SP_MediaSkipForward, Picture1,
         twips(8580, 45, 525, 480));
     Label39 = new QLabel(u"Agenda"_s, Picture1);
     Label39->setObjectName(u"Label39"_s);

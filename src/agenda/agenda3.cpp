@@ -9,6 +9,7 @@
 #include "maskedbox.h"
 #include "messages.h"
 #include "pagedquery.h"
+#include "picturebutton.h"
 #include "promptlisteditor.h"
 #include "reportcontrol.h"
 
@@ -35,7 +36,7 @@ QToolButton *calendarButton(const QString &name, QWidget *parent)
     b->setObjectName(name);
     b->setToolTip(u"Calendário"_s);
     b->setAccessibleName(u"Calendário"_s);
-    b->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    b->setIcon(standardIcon(parent, QStyle::SP_FileDialogDetailedView));
     return b;
 }
 
@@ -64,9 +65,9 @@ AGENDA3::AGENDA3(QWidget *parent)
     nr->setObjectName(u"nr"_s);
     nr->setAccessibleName(u"Total"_s);
     nr->setMinimumWidth(50);
-    Command3 = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), u"&Imprime"_s, this);
+    Command3 = new QPushButton(standardIcon(this, QStyle::SP_DialogApplyButton), u"&Imprime"_s, this);
     Command3->setObjectName(u"Command3"_s);
-    Command4 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), u"&Volta"_s, this);
+    Command4 = new QPushButton(standardIcon(this, QStyle::SP_DialogCloseButton), u"&Volta"_s, this);
     Command4->setObjectName(u"Command4"_s);
     Grid1 = new PagedGrid(this);
     Grid1->setObjectName(u"Grid1"_s);

@@ -617,6 +617,14 @@ QVariant RowReader::value(int column) const
     return columnValue(m_stmt, column);
 }
 
+QString RowReader::text(int column) const
+{
+    if (sqlite3_column_type(m_stmt, column) != SQLITE_TEXT)
+        return columnValue(m_stmt, column).toString();
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    return QString::fromUtf8(data, sqlite3_column_bytes(m_stmt, column));
+}
+
 void RowReader::appendKey(std::string &key, int column) const
 {
     const int type = sqlite3_column_type(m_stmt, column);

@@ -85,6 +85,9 @@ class RowReader
 public:
     explicit RowReader(::sqlite3_stmt *stmt) : m_stmt(stmt) { }
     QVariant value(int column) const;
+    // A column as text, as value(column).toString() gives it, without the variant on the
+    // way: the read of a long list of texts.
+    QString text(int column) const;
     // Appends the stored bytes of a column (with its type) to `key`: two rows hold the
     // same values exactly when their keys are equal.
     void appendKey(std::string &key, int column) const;

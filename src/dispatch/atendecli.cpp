@@ -4,6 +4,7 @@
 #include "datagrid.h"
 #include "fieldbehaviour.h"
 #include "guard.h"
+#include "picturebutton.h"
 #include "registerdescription.h"
 #include "registerrepository.h"
 
@@ -71,7 +72,7 @@ atendecli::atendecli(OrderEntry *target, QWidget *parent)
     Command5->setObjectName(u"Command5"_s);
     Command5->setAccessibleName(u"Volta"_s);
     Command5->setToolTip(u"Volta"_s);
-    Command5->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    Command5->setIcon(standardIcon(this, QStyle::SP_DialogCloseButton));
     cd1 = new QLineEdit(u"Text1"_s, this);
     cd1->setObjectName(u"cd1"_s);
     cd1->hide();

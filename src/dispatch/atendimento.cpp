@@ -15,6 +15,7 @@
 #include "orderpostings.h"
 #include "ordersheet.h"
 #include "orderstatus.h"
+#include "picturebutton.h"
 #include "registerdescription.h"
 #include "registerfields.h"
 #include "registerrepository.h"
@@ -166,7 +167,7 @@ void Atendimento::showEvent(QShowEvent *event)
 QPushButton *Atendimento::pictureButton(const QString &name, const QString &what, int icon)
 {
     auto *button = named(new QPushButton(this), name, what);
-    button->setIcon(style()->standardIcon(QStyle::StandardPixmap(icon)));
+    button->setIcon(standardIcon(this, QStyle::StandardPixmap(icon)));
     button->setToolTip(what);
     return button;
 }

@@ -8,6 +8,7 @@
 #include "money.h"
 #include "orderlist.h"
 #include "pagedquery.h"
+#include "picturebutton.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -76,7 +77,7 @@ OrderListPage::OrderListPage(QWidget *parent)
     k1 = dateBox(u"k1"_s, u"Data início"_s);
     k2 = dateBox(u"k2"_s, u"Data final"_s);
     Command9 = named(new QPushButton(this), u"Command9"_s, u"Busca pelo campo ao lado."_s);
-    Command9->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    Command9->setIcon(standardIcon(this, QStyle::SP_FileDialogContentsView));
     Command9->setToolTip(u"Busca pelo campo ao lado."_s);
     Text1 = named(new QLineEdit(this), u"Text1"_s, u"Busca por cliente"_s);
     Text2 = named(new QLineEdit(this), u"Text2"_s, u"Busca por entregador"_s);
@@ -129,7 +130,7 @@ OrderListPage::OrderListPage(QWidget *parent)
     itt = named(new QLabel(u"0"_s, this), u"itt"_s, u"Atendimentos do período"_s);
     bottom->addWidget(Command15);
     Command20 = named(new QPushButton(this), u"Command20"_s, u"Relatórios"_s);
-    Command20->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    Command20->setIcon(standardIcon(this, QStyle::SP_FileDialogDetailedView));
     Command20->setToolTip(u"Relatórios"_s);
     bottom->addWidget(Command20);
     bottom->addStretch();

@@ -8,6 +8,7 @@
 #include "messages.h"
 #include "money.h"
 #include "orderentry.h"
+#include "picturebutton.h"
 #include "servicerecord.h"
 
 #include <QGridLayout>
@@ -116,7 +117,7 @@ SERVI2::SERVI2(OrderEntry *target, QWidget *parent)
         b->setObjectName(name);
         b->setAccessibleName(what);
         b->setToolTip(what);
-        b->setIcon(style()->standardIcon(icon));
+        b->setIcon(standardIcon(this, icon));
         return b;
     };
     Command16 = button(u"Command16"_s, u"Grava"_s, QStyle::SP_DialogSaveButton);

@@ -21,8 +21,8 @@ QVector<ServicePrice> ServicePriceRepository::all() const
     Database(serviceFile)
         .forEachRow(u"SELECT cod, A1, A2, ID FROM SERVI ORDER BY K1, ID"_s, {},
                     [&services](const RowReader &row) {
-                        services.append({ row.value(0).toString(), row.value(1).toString(),
-                                          row.value(2).toString(), row.value(3).toLongLong() });
+                        services.append({ row.text(0), row.text(1), row.text(2),
+                                          row.value(3).toLongLong() });
                         return true;
                     });
     return services;

@@ -5,6 +5,7 @@
 #include "flexgrid.h"
 #include "guard.h"
 #include "messages.h"
+#include "picturebutton.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -54,7 +55,7 @@ HelpEntryEditor::HelpEntryEditor(HelpTable table, const QString &objectName,
     Command13->setObjectName(u"Command13"_s);
     Command13->setAccessibleName(u"Grava"_s);
     Command13->setToolTip(u"Busca registro pelo campo ao lado."_s);
-    Command13->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    Command13->setIcon(standardIcon(this, QStyle::SP_DialogSaveButton));
     Command13->setFixedSize(25, 21);
 
     auto *menu = new QMenuBar(this);

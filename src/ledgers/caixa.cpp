@@ -409,9 +409,9 @@ void CAIXA::appendRow(const CashEntryRow &row)
     Grid1->addRow({ row.operation, row.document, row.type, row.description, row.group,
         debit ? amount : QString(), debit ? QString() : amount, row.code });
     const int last = Grid1->rows() - 1;
-    Grid1->item(last, kCodeColumn)->setData(kIdRole, row.id);
+    Grid1->setCellData(last, kCodeColumn, row.id);
     for (int c : { 5, 6 })
-        Grid1->item(last, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        Grid1->setCellAlignment(last, c, Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void CAIXA::showTotals()
@@ -503,7 +503,7 @@ void CAIXA::pick(int row)
     A6->setEditText(Grid1->textMatrix(row, 3));
     A7->setEditText(Grid1->textMatrix(row, 4));
     NN->setText(Grid1->textMatrix(row, kCodeColumn));
-    m_pickedId = Grid1->item(row, kCodeColumn)->data(kIdRole).toLongLong();
+    m_pickedId = Grid1->cellData(row, kCodeColumn).toLongLong();
     Messages::info(this, u"Conta selecionada para excluir clique no botão exclui."_s);
 }
 

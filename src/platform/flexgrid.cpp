@@ -3,8 +3,10 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <memory>
 
 namespace velonix {
 
@@ -37,9 +39,182 @@ private:
 
 } // namespace
 
-FlexGrid::FlexGrid(QWidget *parent)
-    : QTableWidget(parent)
+// The cells of a grid, row after row in one array: no object per cell, so that filling
+// and freeing a long list costs a copy of its texts.
+class FlexGridCells : public QAbstractTableModel
 {
+public:
+    // What few cells have, apart: a cell of a long list stays a text and a brush.
+    struct Extra
+    {
+        QVariant data;
+        Qt::Alignment alignment;
+    };
+    struct Cell
+    {
+        QString text;
+        QBrush background;
+        std::unique_ptr<Extra> extra;
+    };
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rows() const { return m_rows; }
+    int cols() const { return m_cols; }
+    bool contains(int row, int col) const
+    {
+        return row >= 0 && row < m_rows && col >= 0 && col < m_cols;
+    }
+    const Cell &at(int row, int col) const { return m_cells[std::size_t(row) * m_cols + col]; }
+    Cell &at(int row, int col) { return m_cells[std::size_t(row) * m_cols + col]; }
+
+    Extra &extra(int row, int col)
+    {
+        auto &extra = at(row, col).extra;
+        if (!extra)
+            extra = std::make_unique<Extra>();
+        return *extra;
+    }
+
+    void changed(int row, int col)
+    {
+        const QModelIndex i = index(row, col);
+        emit dataChanged(i, i);
+    }
+
+    void setRows(int rows)
+    {
+        if (rows > m_rows)
+            insertRowsAt(m_rows, rows - m_rows);
+        else if (rows < m_rows)
+            removeRowsAt(rows, m_rows - rows);
+    }
+
+    void setCols(int cols)
+    {
+        if (cols == m_cols)
+            return;
+        // Rare (a grid's shape is set once): the array is laid out anew.
+        std::vector<Cell> cells(std::size_t(m_rows) * cols);
+        for (int r = 0; r < m_rows; ++r)
+            for (int c = 0; c < std::min(cols, m_cols); ++c)
+                cells[std::size_t(r) * cols + c] = std::move(at(r, c));
+        if (cols > m_cols)
+            beginInsertColumns(QModelIndex(), m_cols, cols - 1);
+        else
+            beginRemoveColumns(QModelIndex(), cols, m_cols - 1);
+        m_cells = std::move(cells);
+        const bool more = cols > m_cols;
+        m_cols = cols;
+        if (more)
+            endInsertColumns();
+        else
+            endRemoveColumns();
+    }
+
+    // `count` empty rows before row `at`.
+    void insertRowsAt(int at, int count)
+    {
+        if (count <= 0)
+            return;
+        beginInsertRows(QModelIndex(), at, at + count - 1);
+        const std::size_t old = m_cells.size();
+        m_cells.resize(old + std::size_t(count) * m_cols);
+        std::rotate(m_cells.begin() + std::ptrdiff_t(at) * m_cols,
+                    m_cells.begin() + std::ptrdiff_t(old), m_cells.end());
+        m_rows += count;
+        endInsertRows();
+    }
+
+    void removeRowsAt(int at, int count)
+    {
+        if (count <= 0)
+            return;
+        beginRemoveRows(QModelIndex(), at, at + count - 1);
+        const auto first = m_cells.begin() + std::ptrdiff_t(at) * m_cols;
+        m_cells.erase(first, first + std::ptrdiff_t(count) * m_cols);
+        m_rows -= count;
+        endRemoveRows();
+    }
+
+    // The rows from `at` on replaced by `rows`, each built whole before the views hear
+    // of it: one notice for the rows gone, one for the rows come.
+    void replaceRowsFrom(int at, const QList<QStringList> &rows, int fixedCols,
+                         const std::function<QColor(int row)> &rowColour)
+    {
+        removeRowsAt(at, m_rows - at);
+        if (rows.isEmpty())
+            return;
+        // Built past the rows the views know of, then told of in one notice.
+        m_cells.resize(std::size_t(m_rows + rows.size()) * m_cols);
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const QStringList &texts = rows.at(i);
+            const QColor colour = rowColour ? rowColour(at + int(i)) : QColor();
+            // One brush for the row: its cells share it rather than each making its own.
+            const QBrush brush = colour.isValid() ? QBrush(colour) : QBrush();
+            Cell *row = &m_cells[std::size_t(at + i) * m_cols];
+            for (int c = 0; c < m_cols; ++c) {
+                if (c < texts.size())
+                    row[c].text = texts.at(c);
+                if (c >= fixedCols)
+                    row[c].background = brush;
+            }
+        }
+        beginInsertRows(QModelIndex(), at, at + int(rows.size()) - 1);
+        m_rows += int(rows.size());
+        endInsertRows();
+    }
+
+    void clearCells()
+    {
+        for (Cell &cell : m_cells)
+            cell = Cell();
+        if (m_rows > 0 && m_cols > 0)
+            emit dataChanged(index(0, 0), index(m_rows - 1, m_cols - 1));
+    }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : m_rows;
+    }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : m_cols;
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || !contains(index.row(), index.column()))
+            return QVariant();
+        const Cell &cell = at(index.row(), index.column());
+        switch (role) {
+        case Qt::DisplayRole:
+            // A cell without text holds no text at all, not an empty one.
+            return cell.text.isNull() ? QVariant() : QVariant(cell.text);
+        case Qt::BackgroundRole:
+            return cell.background.style() != Qt::NoBrush ? QVariant(cell.background) : QVariant();
+        case Qt::TextAlignmentRole:
+            return cell.extra && cell.extra->alignment ? QVariant(int(cell.extra->alignment))
+                                                       : QVariant();
+        default:
+            return QVariant();
+        }
+    }
+
+private:
+    std::vector<Cell> m_cells;
+    int m_rows = 0;
+    int m_cols = 0;
+};
+
+FlexGrid::FlexGrid(QWidget *parent)
+    : QTableView(parent)
+    , m_cells(new FlexGridCells(this))
+{
+    setModel(m_cells);
     horizontalHeader()->hide();
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -51,72 +226,65 @@ FlexGrid::FlexGrid(QWidget *parent)
     setBackColor(Qt::white);
 }
 
+int FlexGrid::rows() const
+{
+    return m_cells->rows();
+}
+
+int FlexGrid::cols() const
+{
+    return m_cells->cols();
+}
+
 void FlexGrid::setRows(int rows)
 {
-    setRowCount(qMax(rows, 0));
-    m_fixedRows = qMin(m_fixedRows, rowCount());
+    m_cells->setRows(qMax(rows, 0));
+    m_fixedRows = qMin(m_fixedRows, m_cells->rows());
 }
 
 void FlexGrid::setCols(int cols)
 {
-    setColumnCount(qMax(cols, 0));
-    m_fixedCols = qMin(m_fixedCols, columnCount());
+    m_cells->setCols(qMax(cols, 0));
+    m_fixedCols = qMin(m_fixedCols, m_cells->cols());
 }
 
 void FlexGrid::setFixedRows(int rows)
 {
     m_fixedRows = qMax(rows, 0);
-    if (rowCount() < m_fixedRows)
-        setRowCount(m_fixedRows);
+    if (m_cells->rows() < m_fixedRows)
+        m_cells->setRows(m_fixedRows);
     viewport()->update();
 }
 
 void FlexGrid::setFixedCols(int cols)
 {
     m_fixedCols = qMax(cols, 0);
-    if (columnCount() < m_fixedCols)
-        setColumnCount(m_fixedCols);
+    if (m_cells->cols() < m_fixedCols)
+        m_cells->setCols(m_fixedCols);
     viewport()->update();
-}
-
-QTableWidgetItem *FlexGrid::newCell(const QString &text)
-{
-    // A cell without text holds no text at all, not an empty one: it reads as never set.
-    auto *it = text.isNull() ? new QTableWidgetItem : new QTableWidgetItem(text);
-    it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return it;
-}
-
-QTableWidgetItem *FlexGrid::cell(int row, int col)
-{
-    if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount())
-        return nullptr;
-    QTableWidgetItem *it = item(row, col);
-    if (!it) {
-        it = newCell(QString());
-        setItem(row, col, it);
-    }
-    return it;
 }
 
 QString FlexGrid::textMatrix(int row, int col) const
 {
-    const QTableWidgetItem *it = item(row, col);
-    return it ? it->text() : QString();
+    return m_cells->contains(row, col) ? m_cells->at(row, col).text : QString();
 }
 
 void FlexGrid::setTextMatrix(int row, int col, const QString &text)
 {
-    if (QTableWidgetItem *it = cell(row, col))
-        it->setText(text);
+    if (!m_cells->contains(row, col))
+        return;
+    m_cells->at(row, col).text = text;
+    m_cells->changed(row, col);
 }
 
 void FlexGrid::addRow(const QStringList &cells, int index)
 {
-    const int at = (index < 0 || index > rowCount()) ? rowCount() : index;
-    insertRow(at);
-    for (int c = 0; c < cells.size() && c < columnCount(); ++c)
-        setTextMatrix(at, c, cells[c]);
+    const int at = (index < 0 || index > rows()) ? rows() : index;
+    m_cells->insertRowsAt(at, 1);
+    for (int c = 0; c < cells.size() && c < cols(); ++c)
+        m_cells->at(at, c).text = cells[c];
+    if (!cells.isEmpty() && cols() > 0)
+        emit m_cells->dataChanged(m_cells->index(at, 0), m_cells->index(at, cols() - 1));
 }
 
 void FlexGrid::addItem(const QString &tabSeparated, int index)
@@ -126,80 +294,73 @@ void FlexGrid::addItem(const QString &tabSeparated, int index)
 
 void FlexGrid::removeItem(int row)
 {
-    if (row >= 0 && row < rowCount())
-        removeRow(row);
+    if (row >= 0 && row < rows())
+        m_cells->removeRowsAt(row, 1);
 }
 
-// Each cell set on a grid in place tells the model, which tells the view, several
-// times (text, colour): tens of thousands of notices for a list of thousands of rows.
-// Here every cell is built whole before it goes in, while the model is silent: the
-// view hears of the new rows once, as they are inserted empty, and is then repainted
-// (a change notice over the whole range would cost more than the repaint).
 void FlexGrid::setDataRows(const QList<QStringList> &rows,
                            const std::function<QColor(int row)> &rowColour)
 {
-    const bool sorting = isSortingEnabled();
-    setSortingEnabled(false);
     const bool updates = updatesEnabled();
     setUpdatesEnabled(false);
-    setRowCount(m_fixedRows);
-    setRowCount(m_fixedRows + int(rows.size()));
-    const int columns = columnCount();
-    {
-        const QSignalBlocker silent(model());
-        for (int i = 0; i < rows.size(); ++i) {
-            const int row = m_fixedRows + i;
-            const QStringList &texts = rows.at(i);
-            const QColor colour = rowColour ? rowColour(row) : QColor();
-            // One brush for the row: its cells share it rather than each making its own.
-            const QBrush brush = colour.isValid() ? QBrush(colour) : QBrush();
-            for (int c = 0; c < columns; ++c) {
-                QTableWidgetItem *it = newCell(c < texts.size() ? texts.at(c) : QString());
-                if (colour.isValid() && c >= m_fixedCols)
-                    it->setBackground(brush);
-                setItem(row, c, it);
-            }
-        }
-    }
-    viewport()->update();
+    m_cells->replaceRowsFrom(m_fixedRows, rows, m_fixedCols, rowColour);
     setUpdatesEnabled(updates);
-    setSortingEnabled(sorting);
+    viewport()->update();
 }
 
 void FlexGrid::clear()
 {
-    for (int r = 0; r < rowCount(); ++r) {
-        for (int c = 0; c < columnCount(); ++c)
-            delete takeItem(r, c);
-    }
+    m_cells->clearCells();
+}
+
+QVariant FlexGrid::cellData(int row, int col) const
+{
+    if (!m_cells->contains(row, col))
+        return QVariant();
+    const auto &extra = m_cells->at(row, col).extra;
+    return extra ? extra->data : QVariant();
+}
+
+void FlexGrid::setCellData(int row, int col, const QVariant &value)
+{
+    if (m_cells->contains(row, col))
+        m_cells->extra(row, col).data = value;
+}
+
+void FlexGrid::setCellAlignment(int row, int col, Qt::Alignment alignment)
+{
+    if (!m_cells->contains(row, col))
+        return;
+    m_cells->extra(row, col).alignment = alignment;
+    m_cells->changed(row, col);
 }
 
 int FlexGrid::row() const
 {
-    return currentRow();
+    return currentIndex().row();
 }
 
 int FlexGrid::col() const
 {
-    return currentColumn();
+    return currentIndex().column();
 }
 
 void FlexGrid::setRow(int row)
 {
-    const int c = col() >= 0 ? col() : qMin(m_fixedCols, columnCount() - 1);
-    setCurrentCell(row, c);
+    const int c = col() >= 0 ? col() : qMin(m_fixedCols, cols() - 1);
+    setCurrentIndex(m_cells->index(row, c));
 }
 
 void FlexGrid::setCol(int col)
 {
-    const int r = row() >= 0 ? row() : qMin(m_fixedRows, rowCount() - 1);
-    setCurrentCell(r, col);
+    const int r = row() >= 0 ? row() : qMin(m_fixedRows, rows() - 1);
+    setCurrentIndex(m_cells->index(r, col));
 }
 
 void FlexGrid::showFromTop()
 {
     if (rows() > fixedRows() && cols() > 0)
-        setCurrentCell(fixedRows(), 0);
+        setCurrentIndex(m_cells->index(fixedRows(), 0));
     scrollToTop();
     horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
 }
@@ -226,16 +387,20 @@ void FlexGrid::setCellBackColor(const QColor &colour)
 
 QColor FlexGrid::cellBackground(int row, int col) const
 {
-    const QTableWidgetItem *it = item(row, col);
-    if (it && it->background().style() != Qt::NoBrush)
-        return it->background().color();
+    if (m_cells->contains(row, col)) {
+        const QBrush &brush = m_cells->at(row, col).background;
+        if (brush.style() != Qt::NoBrush)
+            return brush.color();
+    }
     return backColor();
 }
 
 void FlexGrid::setCellBackground(int row, int col, const QColor &colour)
 {
-    if (QTableWidgetItem *it = cell(row, col))
-        it->setBackground(colour);
+    if (!m_cells->contains(row, col))
+        return;
+    m_cells->at(row, col).background = QBrush(colour);
+    m_cells->changed(row, col);
 }
 
 QColor FlexGrid::backColor() const
@@ -258,7 +423,7 @@ void FlexGrid::setRedraw(bool on)
 
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    QTableWidget::mouseDoubleClickEvent(event);
+    QTableView::mouseDoubleClickEvent(event);
     emit dblClick();
     const QModelIndex index = indexAt(event->position().toPoint());
     if (index.isValid() && index.row() >= m_fixedRows)

@@ -2,7 +2,8 @@
 
 #include <QColor>
 #include <QStringList>
-#include <QTableWidget>
+#include <QTableView>
+#include <QVariant>
 
 #include <functional>
 
@@ -12,17 +13,21 @@ namespace velonix {
 // fixed (painted like headers: the column titles of a list live in fixed row 0). It
 // has a current cell (row(), col()), which any row may be, the fixed ones included,
 // and cell colours. Rows and columns are counted with the fixed ones; the data rows
-// are fixedRows() .. rows() - 1. Qt's own headers are hidden.
-class FlexGrid : public QTableWidget
+// are fixedRows() .. rows() - 1. Qt's own headers are hidden. The cells live in the
+// grid's own model, one plain record each, so a list of thousands of rows costs little
+// to fill and to free.
+class FlexGridCells;
+
+class FlexGrid : public QTableView
 {
     Q_OBJECT
 
 public:
     explicit FlexGrid(QWidget *parent = nullptr);
 
-    int rows() const { return rowCount(); }
+    int rows() const;
     void setRows(int rows);
-    int cols() const { return columnCount(); }
+    int cols() const;
     void setCols(int cols);
     int fixedRows() const { return m_fixedRows; }
     void setFixedRows(int rows);
@@ -43,8 +48,14 @@ public:
     // The way to fill a long list whole: cell by cell it is slow.
     void setDataRows(const QList<QStringList> &rows,
                      const std::function<QColor(int row)> &rowColour = {});
-    // Empties every cell's text and colour; rows and columns stay.
+    // Empties every cell's text, colour, alignment and kept value; rows and columns stay.
     void clear();
+
+    // A value kept with a cell and never shown (a row's identity); it moves with its row.
+    QVariant cellData(int row, int col) const;
+    void setCellData(int row, int col, const QVariant &value);
+    // How a cell's text sits in it; left and centred vertically unless set.
+    void setCellAlignment(int row, int col, Qt::Alignment alignment);
 
     // The current cell. setRow keeps the current column and setCol the current row.
     int row() const;
@@ -88,9 +99,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    QTableWidgetItem *cell(int row, int col);
-    static QTableWidgetItem *newCell(const QString &text);
-
+    FlexGridCells *m_cells;
     int m_fixedRows = 0;
     int m_fixedCols = 0;
     bool m_redraw = true;

@@ -9,6 +9,7 @@
 #include "lookuplisteditor.h"
 #include "maskedbox.h"
 #include "messages.h"
+#include "picturebutton.h"
 #include "registerfields.h"
 #include "reportcontrol.h"
 #include "session.h"
@@ -146,7 +147,7 @@ QPushButton *RegisterForm::pictureButton(const QString &name, const QString &wha
     auto *button = new QPushButton(this);
     button->setObjectName(name);
     button->setAccessibleName(what);
-    button->setIcon(style()->standardIcon(QStyle::StandardPixmap(icon)));
+    button->setIcon(standardIcon(this, QStyle::StandardPixmap(icon)));
     return button;
 }
 

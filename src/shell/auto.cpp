@@ -3,6 +3,7 @@
 #include "backup.h"
 #include "fieldbehaviour.h"
 #include "messages.h"
+#include "picturebutton.h"
 
 #include <QDate>
 #include <QFont>
@@ -50,12 +51,12 @@ AUTO::AUTO(QWidget *parent)
     Command16 = new QToolButton(this);
     Command16->setObjectName(u"Command16"_s);
     Command16->setAccessibleName(u"Fazer o backup"_s);
-    Command16->setIcon(style()->standardIcon(QStyle::SP_DriveHDIcon));
+    Command16->setIcon(standardIcon(this, QStyle::SP_DriveHDIcon));
     Command16->setIconSize(QSize(32, 32));
     Command4 = new QToolButton(this);
     Command4->setObjectName(u"Command4"_s);
     Command4->setAccessibleName(u"Fechar"_s);
-    Command4->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    Command4->setIcon(standardIcon(this, QStyle::SP_DialogCloseButton));
     Command4->setIconSize(QSize(32, 32));
 
     menu = new QMenuBar(this);

@@ -1,6 +1,7 @@
 #include "contra1.h"
 
 #include "fieldbehaviour.h"
+#include "picturebutton.h"
 
 #include <QFont>
 #include <QHBoxLayout>
@@ -136,7 +137,7 @@ CONTRA1::CONTRA1(QWidget *parent)
     SSCommand5 = new QToolButton(this);
     SSCommand5->setObjectName(u"SSCommand5"_s);
     SSCommand5->setAccessibleName(u"Fechar"_s);
-    SSCommand5->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    SSCommand5->setIcon(standardIcon(this, QStyle::SP_DialogCloseButton));
     SSCommand5->setIconSize(QSize(24, 24));
     SSCommand5->setFixedSize(36, 36);
     SSCommand5->setAutoRaise(false);

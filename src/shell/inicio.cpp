@@ -5,6 +5,7 @@
 #include "guard.h"
 #include "headofficerecord.h"
 #include "moduleright.h"
+#include "picturebutton.h"
 #include "session.h"
 #include "shell.h"
 
@@ -34,7 +35,7 @@ namespace {
         b->setObjectName(name);
         b->setToolTip(toolTip);
         b->setAccessibleName(toolTip);
-        b->setIcon(parent->style()->standardIcon(picture));
+        b->setIcon(standardIcon(parent, picture));
         b->setIconSize(QSize(32, 32));
         b->setFixedSize(48, 48);
         return b;
@@ -92,7 +93,7 @@ inicio::inicio(ModuleTable modules, QWidget *parent)
     Command5 = new QToolButton(central);
     Command5->setObjectName(u"Command5"_s);
     Command5->setAccessibleName(u"Ajuda"_s);
-    Command5->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    Command5->setIcon(standardIcon(this, QStyle::SP_DialogHelpButton));
     Command5->setIconSize(QSize(32, 32));
     Command5->setFixedSize(96, 48);
     row->addWidget(Command5);

@@ -6,6 +6,7 @@
 #include "inicio.h"
 #include "messages.h"
 #include "passwordfield.h"
+#include "picturebutton.h"
 #include "programfolder.h"
 #include "settings.h"
 #include "shell.h"
@@ -132,7 +133,7 @@ LOGIN::LOGIN(ModuleTable modules, QWidget *parent)
     Image4->setObjectName(u"Image4"_s);
     Image4->setToolTip(u"Suporte On-Line"_s);
     Image4->setAccessibleName(u"Suporte On-Line"_s);
-    Image4->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
+    Image4->setIcon(standardIcon(this, QStyle::SP_MessageBoxQuestion));
     Image4->setAutoRaise(true);
     Image4->setFocusPolicy(Qt::NoFocus);
     Label3 = new QLabel(u" Suporte"_s, Image1);

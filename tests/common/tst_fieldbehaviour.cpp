@@ -709,11 +709,14 @@ void tst_FieldBehaviour::stripeGridRows()
         }
     }
     // Fixed cells keep no colour of their own.
+    auto background = [&grid](int r, int c) {
+        return grid.model()->data(grid.model()->index(r, c), Qt::BackgroundRole);
+    };
     for (int r = 0; r < rows; ++r)
-        QVERIFY(!grid.item(r, 0) || grid.item(r, 0)->background().style() == Qt::NoBrush);
+        QVERIFY(!background(r, 0).isValid());
     for (int r = 0; r < fixedRows; ++r) {
         for (int c = 0; c < 3; ++c)
-            QVERIFY(!grid.item(r, c) || grid.item(r, c)->background().style() == Qt::NoBrush);
+            QVERIFY(!background(r, c).isValid());
     }
     QCOMPARE(grid.row(), rows - 1);
     QCOMPARE(grid.col(), 2);
@@ -729,7 +732,7 @@ void tst_FieldBehaviour::stripeGridWithoutDataRows()
     grid.setTextMatrix(0, 0, u"Nome"_s);
     StripeGridRows(&grid, Cyan);
     QCOMPARE(grid.row(), -1);
-    QVERIFY(!grid.item(0, 1));
+    QVERIFY(!grid.model()->data(grid.model()->index(0, 1), Qt::BackgroundRole).isValid());
     QVERIFY(grid.redraw());
 }
 

@@ -18,11 +18,17 @@ private slots:
     void cellsAndRows();
     void currentCell();
     void cellColours();
+    void keptValuesMoveWithTheirRows();
     void bulkFillReplacesDataRows();
     void doubleClickOnDataAndFixedRows();
     void cellsCannotBeEdited();
 
 private:
+    // The colour the grid gives the view for a cell: none where the cell has none.
+    static QVariant background(const FlexGrid &grid, int row, int col)
+    {
+        return grid.model()->data(grid.model()->index(row, col), Qt::BackgroundRole);
+    }
     // The rights grid of the employee window: a header row over module/access rows.
     static void fillRights(FlexGrid &grid)
     {
@@ -108,6 +114,35 @@ void tst_FlexGrid::cellColours()
     QCOMPARE(grid.cellBackground(2, 1), QColor(Qt::cyan));
 }
 
+// A row's identity kept in a cell goes with the row as rows come and go before it, and
+// goes with the row removed; clear() drops it with the texts.
+void tst_FlexGrid::keptValuesMoveWithTheirRows()
+{
+    FlexGrid grid;
+    fillRights(grid);
+    grid.setCellData(2, 1, 42);
+    grid.setCellAlignment(2, 1, Qt::AlignRight | Qt::AlignVCenter);
+    grid.setCellData(9, 9, 1); // outside the grid: ignored
+    QCOMPARE(grid.cellData(2, 1).toInt(), 42);
+    QVERIFY(!grid.cellData(1, 1).isValid());
+
+    grid.addItem(u"Caixa\tSim"_s, 1);
+    QCOMPARE(grid.textMatrix(3, 0), u"Clientes"_s);
+    QCOMPARE(grid.cellData(3, 1).toInt(), 42);
+    QCOMPARE(grid.model()->data(grid.model()->index(3, 1), Qt::TextAlignmentRole).toInt(),
+             int(Qt::AlignRight | Qt::AlignVCenter));
+    QVERIFY(!grid.cellData(2, 1).isValid());
+    grid.removeItem(1);
+    QCOMPARE(grid.cellData(2, 1).toInt(), 42);
+    grid.removeItem(2);
+    for (int r = 0; r < grid.rows(); ++r)
+        QVERIFY(!grid.cellData(r, 1).isValid());
+
+    grid.setCellData(1, 0, u"x"_s);
+    grid.clear();
+    QVERIFY(!grid.cellData(1, 0).isValid());
+}
+
 void tst_FlexGrid::bulkFillReplacesDataRows()
 {
     // A grid with a fixed row and a fixed column, already holding rows from a first fill.
@@ -148,13 +183,13 @@ void tst_FlexGrid::bulkFillReplacesDataRows()
     // none, not even the colour a cell had before the fill.
     QCOMPARE(grid.cellBackground(2, 1), QColor(Qt::yellow));
     QCOMPARE(grid.cellBackground(2, 2), QColor(Qt::yellow));
-    QCOMPARE(grid.item(2, 0)->background().style(), Qt::NoBrush);
-    QCOMPARE(grid.item(3, 1)->background().style(), Qt::NoBrush);
+    QVERIFY(!background(grid, 2, 0).isValid());
+    QVERIFY(!background(grid, 3, 1).isValid());
     grid.setBackColor(Qt::cyan);
     QCOMPARE(grid.cellBackground(3, 1), QColor(Qt::cyan));
 
     // The cells are the grid's own: not editable, and the model reports them.
-    QCOMPARE(grid.item(1, 1)->flags(), Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    QCOMPARE(grid.model()->flags(grid.model()->index(1, 1)), Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     QCOMPARE(grid.model()->data(grid.model()->index(2, 2), Qt::BackgroundRole).value<QBrush>().color(),
              QColor(Qt::yellow));
 
@@ -181,7 +216,7 @@ void tst_FlexGrid::doubleClickOnDataAndFixedRows()
     QSignalSpy any(&grid, &FlexGrid::dblClick);
     QSignalSpy data(&grid, &FlexGrid::dataRowDoubleClicked);
 
-    const QPoint clientsAccess = grid.visualItemRect(grid.item(2, 1)).center();
+    const QPoint clientsAccess = grid.visualRect(grid.model()->index(2, 1)).center();
     QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, clientsAccess);
     QCOMPARE(any.size(), 1);
     QCOMPARE(data.size(), 1);
@@ -189,7 +224,7 @@ void tst_FlexGrid::doubleClickOnDataAndFixedRows()
     QCOMPARE(grid.row(), 2);
     QCOMPARE(grid.col(), 1);
 
-    const QPoint header = grid.visualItemRect(grid.item(0, 0)).center();
+    const QPoint header = grid.visualRect(grid.model()->index(0, 0)).center();
     QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, header);
     QCOMPARE(any.size(), 2);
     QCOMPARE(data.size(), 1);
@@ -203,8 +238,9 @@ void tst_FlexGrid::cellsCannotBeEdited()
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
     grid.setFocus();
-    grid.setCurrentCell(1, 1);
-    const QPoint cell = grid.visualItemRect(grid.item(1, 1)).center();
+    grid.setRow(1);
+    grid.setCol(1);
+    const QPoint cell = grid.visualRect(grid.model()->index(1, 1)).center();
     QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cell);
     QTest::keyClicks(&grid, u"xyz"_s);
     QTest::keyClick(&grid, Qt::Key_F2);

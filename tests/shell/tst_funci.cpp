@@ -70,10 +70,10 @@ QStringList tst_Funci::rightsColumn(FlexGrid *grid, int col)
 void tst_Funci::doubleClick(funci &w, FlexGrid *grid, int row, int col)
 {
     w.SSTab1->setCurrentWidget(grid->parentWidget());
-    QTableWidgetItem *item = grid->item(row, col);
-    QVERIFY(item);
-    grid->scrollToItem(item);
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(item).center());
+    const QModelIndex cell = grid->model()->index(row, col);
+    QVERIFY(cell.isValid());
+    grid->scrollTo(cell);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
 }
 
 void tst_Funci::type(QWidget *field, const QString &text)

@@ -92,9 +92,9 @@ void tst_ShellFlow::firstStartToSecondUser()
         QTest::keyClicks(w->x8, u"Segunda"_s);
         w->SSTab1->setCurrentIndex(1);
         for (int row : { 3, 14 }) { // Clientes, Agenda
-            QTableWidgetItem *item = w->Grid2->item(row, 1);
+            const QModelIndex cell = w->Grid2->model()->index(row, 1);
             QTest::mouseDClick(
-                w->Grid2->viewport(), Qt::LeftButton, {}, w->Grid2->visualItemRect(item).center());
+                w->Grid2->viewport(), Qt::LeftButton, {}, w->Grid2->visualRect(cell).center());
         }
         QTest::mouseClick(w->Command16, Qt::LeftButton);
         QTest::mouseClick(w->Command5, Qt::LeftButton);
