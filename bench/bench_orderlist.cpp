@@ -336,14 +336,17 @@ void BM_ClientSearchKeystroke_Raw(benchmark::State &state)
 }
 BENCHMARK(BM_ClientSearchKeystroke_Raw)->Unit(benchmark::kMillisecond);
 
+// The opening only: closing the window and freeing it are left out, as in the other
+// windows' openings.
 void BM_PriceTableOpen(benchmark::State &state)
 {
     for (auto _ : state) {
-        SERVI2 window;
-        window.show();
+        auto window = std::make_unique<SERVI2>();
+        window->show();
         QCoreApplication::processEvents();
         state.PauseTiming();
-        window.close();
+        window->close();
+        window.reset();
         state.ResumeTiming();
     }
 }
@@ -352,8 +355,12 @@ BENCHMARK(BM_PriceTableOpen)->Unit(benchmark::kMillisecond);
 // The window built and filled, not yet shown.
 void BM_PriceTableBuild(benchmark::State &state)
 {
-    for (auto _ : state)
-        SERVI2 window;
+    for (auto _ : state) {
+        auto window = std::make_unique<SERVI2>();
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
 }
 BENCHMARK(BM_PriceTableBuild)->Unit(benchmark::kMillisecond);
 
