@@ -128,6 +128,8 @@ PagedGrid *lookAheadGrid(const QString &name, const QString &what, QWidget *pare
     auto *g = new PagedGrid(parent);
     g->setObjectName(name);
     g->setAccessibleName(what);
+    // A list of texts under its caption, with no row headers.
+    g->verticalHeader()->hide();
     auto *rows = new LookAheadRows(g);
     rows->setSourceModel(g->pagedModel());
     g->setModel(rows);
@@ -240,6 +242,7 @@ AGENDA::AGENDA(QWidget *parent)
 
     Grid1 = new PagedGrid(client);
     Grid1->setObjectName(u"Grid1"_s);
+    Grid1->verticalHeader()->hide();
     Grid1->setAccessibleName(u"Agendamentos do dia"_s);
     Grid1->setGeometry(twips(120, 2760, 11295, 2175));
     Grid1->pagedModel()->setHeaders({ u"HORA"_s, u"POSIÇÃO"_s, u"EVENTO"_s, u"CONTROLE"_s });

@@ -72,6 +72,7 @@ AGENDA3::AGENDA3(QWidget *parent)
     Grid1 = new PagedGrid(this);
     Grid1->setObjectName(u"Grid1"_s);
     Grid1->setAccessibleName(u"Agendamentos"_s);
+    Grid1->verticalHeader()->hide();
     Grid1->pagedModel()->setHeaders({ u"Agendamentos"_s + QString(160, u' ') });
     Grid1->horizontalHeader()->setStretchLastSection(true);
     Grid1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
