@@ -17,7 +17,6 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
-#include <QIcon>
 #include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>

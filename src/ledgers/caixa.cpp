@@ -36,7 +36,6 @@ namespace {
 
     const QColor kStripe = vbColor(0xFFFF00);
     constexpr int kCodeColumn = 7;
-    constexpr int kIdRole = Qt::UserRole + 1;
 
     const GridColumn kDayColumns[] = {
         { u"Operação"_s, 19 },
