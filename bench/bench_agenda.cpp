@@ -3,6 +3,7 @@
 #include "agendabook.h"
 #include "agendadates.h"
 #include "benchraw.h"
+#include "benchwindow.h"
 #include "database.h"
 #include "maskedbox.h"
 #include "messages.h"
@@ -134,28 +135,14 @@ std::unique_ptr<AGENDA> openAgenda()
 
 void BM_OpenAndNew(benchmark::State &state)
 {
-    for (auto _ : state) {
-        std::unique_ptr<AGENDA> w = openAgenda();
-        w->newEntry();
-        state.PauseTiming();
-        w.reset();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
+    timeWindowOpenings(state, [] { return std::make_unique<AGENDA>(); },
+                       [](AGENDA &w) { w.newEntry(); });
 }
 BENCHMARK(BM_OpenAndNew)->Unit(benchmark::kMillisecond);
 
-// The window built and loaded, not yet shown: the rest of the opening is its first
-// paint.
 void BM_OpenBuild(benchmark::State &state)
 {
-    for (auto _ : state) {
-        auto w = std::make_unique<AGENDA>();
-        state.PauseTiming();
-        w.reset();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
+    timeWindowBuilds(state, [] { return std::make_unique<AGENDA>(); });
 }
 BENCHMARK(BM_OpenBuild)->Unit(benchmark::kMillisecond);
 

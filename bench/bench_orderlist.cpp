@@ -4,6 +4,7 @@
 
 #include "atendecli.h"
 #include "benchraw.h"
+#include "benchwindow.h"
 #include "database.h"
 #include "maskedbox.h"
 #include "messages.h"
@@ -288,15 +289,11 @@ public:
 void BM_ClientSearchOpen(benchmark::State &state)
 {
     NoTarget target;
-    for (auto _ : state) {
-        atendecli window(&target);
-        window.listAll();
-        window.show();
-        QCoreApplication::processEvents();
-        state.PauseTiming();
-        window.close();
-        state.ResumeTiming();
-    }
+    timeWindowOpenings(state, [&target] {
+        auto window = std::make_unique<atendecli>(&target);
+        window->listAll();
+        return window;
+    });
 }
 BENCHMARK(BM_ClientSearchOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -336,31 +333,15 @@ void BM_ClientSearchKeystroke_Raw(benchmark::State &state)
 }
 BENCHMARK(BM_ClientSearchKeystroke_Raw)->Unit(benchmark::kMillisecond);
 
-// The opening only: closing the window and freeing it are left out, as in the other
-// windows' openings.
 void BM_PriceTableOpen(benchmark::State &state)
 {
-    for (auto _ : state) {
-        auto window = std::make_unique<SERVI2>();
-        window->show();
-        QCoreApplication::processEvents();
-        state.PauseTiming();
-        window->close();
-        window.reset();
-        state.ResumeTiming();
-    }
+    timeWindowOpenings(state, [] { return std::make_unique<SERVI2>(); });
 }
 BENCHMARK(BM_PriceTableOpen)->Unit(benchmark::kMillisecond);
 
-// The window built and filled, not yet shown.
 void BM_PriceTableBuild(benchmark::State &state)
 {
-    for (auto _ : state) {
-        auto window = std::make_unique<SERVI2>();
-        state.PauseTiming();
-        window.reset();
-        state.ResumeTiming();
-    }
+    timeWindowBuilds(state, [] { return std::make_unique<SERVI2>(); });
 }
 BENCHMARK(BM_PriceTableBuild)->Unit(benchmark::kMillisecond);
 

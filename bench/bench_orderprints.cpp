@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include "benchraw.h"
+#include "benchwindow.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -253,15 +254,7 @@ BENCHMARK(BM_OrderSheet_Raw)->Unit(benchmark::kMillisecond);
 // are not.
 void BM_OpenReportWindow(benchmark::State &state)
 {
-    for (auto _ : state) {
-        auto window = std::make_unique<atendeimpre>();
-        window->show();
-        QCoreApplication::processEvents();
-        state.PauseTiming();
-        window.reset();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
+    timeWindowOpenings(state, [] { return std::make_unique<atendeimpre>(); });
 }
 BENCHMARK(BM_OpenReportWindow)->Unit(benchmark::kMillisecond);
 
