@@ -34,6 +34,35 @@ QString largestNumericCode(const Database &db, const NumberedTable &t)
         t.column, t.table, allDigits(t.column), numericCodeExpression(t.column)));
 }
 
+namespace {
+
+bool continuable(const QString &digits, qulonglong *value)
+{
+    bool ok = false;
+    *value = digits.toULongLong(&ok);
+    return ok && *value < qulonglong(std::numeric_limits<qint64>::max());
+}
+
+} // namespace
+
+bool codeStopsNumbering(const QString &code)
+{
+    const QString t = code.trimmed();
+    if (t.isEmpty())
+        return false;
+    for (const QChar c : t)
+        if (c < u'0' || c > u'9')
+            return false;
+    qulonglong value = 0;
+    return !continuable(t, &value);
+}
+
+QString numberingLimitMessage()
+{
+    return u"O código digitado é grande demais: os códigos seguintes não poderiam ser numerados. "
+           "Digite um código de no máximo 18 algarismos."_s;
+}
+
 QString nextNumericCode(const Database &db, const NumberedTable &t)
 {
     const QString top = largestNumericCode(db, t);
@@ -41,9 +70,8 @@ QString nextNumericCode(const Database &db, const NumberedTable &t)
     if (!top.isEmpty()) {
         // The engine reads a code past the largest 64-bit number as that number, so
         // such codes cannot be told apart nor continued.
-        bool ok = false;
-        const qulonglong value = top.toULongLong(&ok);
-        if (!ok || value >= qulonglong(std::numeric_limits<qint64>::max()))
+        qulonglong value = 0;
+        if (!continuable(top, &value))
             throw DbError(db.fileName(), u"não há código seguinte a %1."_s.arg(top));
         next = value + 1;
     }

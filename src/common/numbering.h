@@ -22,6 +22,13 @@ struct NumberedTable
 // number. Served by the index of numberingIndexSql(), never by a scan.
 QString nextNumericCode(const Database &db, const NumberedTable &t);
 
+// A code typed by hand that the numbering could not continue from: all digits, and a
+// number so large that largest + 1 no longer fits the engine's integers. Such a code,
+// once stored, would stop every later new code of its file, so the code boxes refuse it
+// with numberingLimitMessage(). Codes holding other characters never stop the numbering.
+bool codeStopsNumbering(const QString &code);
+QString numberingLimitMessage();
+
 // The largest all-digit code as stored ("00041"); empty when the table has none.
 QString largestNumericCode(const Database &db, const NumberedTable &t);
 

@@ -27,6 +27,8 @@ private slots:
     void attachedTable();
     void codesPastAnyNumberRefused();
     void registersKeepTheIndex();
+    void typedCodesThatStopNumbering_data();
+    void typedCodesThatStopNumbering();
 
 private:
     std::unique_ptr<TestFolder> m_folder;
@@ -108,3 +110,33 @@ void tst_Numbering::registersKeepTheIndex()
 
 QTEST_GUILESS_MAIN(tst_Numbering)
 #include "tst_numbering.moc"
+
+void tst_Numbering::typedCodesThatStopNumbering_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("stops");
+    QTest::newRow("short") << u"00001"_s << false;
+    QTest::newRow("18 digits") << u"999999999999999999"_s << false;
+    QTest::newRow("one below the top") << u"9223372036854775806"_s << false;
+    QTest::newRow("the top") << u"9223372036854775807"_s << true;
+    QTest::newRow("19 nines") << u"9999999999999999999"_s << true;
+    QTest::newRow("leading zeros, small") << u"0000000000000000000001"_s << false;
+    QTest::newRow("25 digits") << u"1234567890123456789012345"_s << true;
+    QTest::newRow("letters are passed over") << u"99999999999999999999X"_s << false;
+    QTest::newRow("blanks around") << u" 99999999999999999999 "_s << true;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void tst_Numbering::typedCodesThatStopNumbering()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, stops);
+    QCOMPARE(codeStopsNumbering(code), stops);
+    if (!stops && !code.trimmed().isEmpty() && !code.contains(u'X')) {
+        // What the boxes accept, the numbering continues from.
+        Database db(u"B2.Mdb"_s);
+        db.exec(u"INSERT INTO cada (codigo) VALUES (:c)"_s, { { u":c"_s, code.trimmed() } });
+        Transaction t(db);
+        QVERIFY(!nextNumericCode(db, { u"cada"_s, u"codigo"_s, 7 }).isEmpty());
+    }
+}
