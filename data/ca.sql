@@ -12,10 +12,17 @@ CREATE TABLE cada (
     A4 TEXT NOT NULL DEFAULT '',
     A5 INTEGER NOT NULL DEFAULT 0 CHECK (A5 >= 0),
     A6 TEXT NOT NULL DEFAULT '',
-    A7 TEXT NOT NULL DEFAULT ''
+    A7 TEXT NOT NULL DEFAULT '',
+    N INTEGER
 );
 -- Numbering and the numeric order of codes.
 CREATE INDEX cada_codigo_n ON cada (CAST(codigo AS INTEGER));
+-- N is the code's integer value, kept by the file itself for rows written by any tool:
+-- the lists in code order seek it with their page start (an expression index cannot be
+-- sought by a row value) and count along it.
+CREATE INDEX cada_N ON cada (N, ID);
+CREATE TRIGGER cada_numbered AFTER INSERT ON cada BEGIN UPDATE cada SET N = CAST(NEW.codigo AS INTEGER) WHERE ID = NEW.ID; END;
+CREATE TRIGGER cada_renumbered AFTER UPDATE OF codigo ON cada BEGIN UPDATE cada SET N = CAST(NEW.codigo AS INTEGER) WHERE ID = NEW.ID; END;
 -- The day view and the balances read dates, operation and amount from this index alone.
 CREATE INDEX cada_A1 ON cada (A1, A2, A5);
 -- The period listing of one group.

@@ -189,9 +189,13 @@ PagedQuery AccountRecord::listQuery(
     PagedQuery q;
     q.fileName = m_ledger.fileName;
     q.columns = { u"c13"_s, u"V12"_s, u"c6"_s, u"c5"_s, u"V16"_s, u"codigo"_s, u"c7"_s, u"ID"_s };
-    // An amount that is no amount is left out of lists and totals alike.
-    q.from = u"a1 WHERE "_s + where + u" AND V12 IS NOT NULL"_s;
+    // An amount that is no amount is left out of lists and totals alike. The list is the
+    // entries stored when it was made: a page read later, the total and the report
+    // leave out what other desks added since (IDs only grow).
+    q.from = u"a1 WHERE "_s + where + u" AND V12 IS NOT NULL AND +ID <= :listed"_s;
     q.params = params;
+    q.params.append({ u":listed"_s,
+        Database(m_ledger.fileName).scalar(u"SELECT coalesce(max(ID), 0) FROM a1"_s) });
     q.order = { { order }, { u"ID"_s } };
     return q;
 }

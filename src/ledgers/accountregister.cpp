@@ -498,7 +498,7 @@ void AccountRegister::showEntry(const AccountEntry &e)
     C14->setPlainText(c.value(u"c14"_s));
     showDate(C15, c.value(u"c15"_s));
     C16->setValue(c.value(u"c16"_s));
-    m_loadedId = e.id;
+    m_identity.remember(e.id, e.code);
     // Loaded as the fields will give it back, so that an amount stored in another form
     // ("0", "1.234,50") is no change of its own.
     m_loaded = c;
@@ -512,8 +512,13 @@ void AccountRegister::busca()
     if (code.isEmpty())
         return;
     guarded(this, [&] {
-        if (const std::optional<AccountEntry> e = m_record.find(code))
+        if (const std::optional<AccountEntry> e = m_record.find(code)) {
             showEntry(*e);
+        } else {
+            // The fields stay as they are, but they no longer stand for a stored entry.
+            m_identity.forget();
+            m_loaded.clear();
+        }
     });
 }
 
@@ -533,7 +538,7 @@ void AccountRegister::newEntry()
     C14->clear();
     C15->clearValue();
     C16->setValue(Money().format());
-    m_loadedId = 0;
+    m_identity.forget();
     m_loaded.clear();
     guarded(this, [this] { showCount(); });
     C1->setFocus();
@@ -563,14 +568,18 @@ void AccountRegister::save()
         return fail(C12, Messages::requiredText(u"Valor"_s));
 
     const FieldValues now = fieldValues();
+    // A code typed over the loaded entry's names another entry, or none: the fields are
+    // stored under it as a new entry, never into the entry loaded.
+    const qint64 ownId = m_identity.rowFor(CODIGO->text());
+    const FieldValues loaded = ownId != 0 ? m_loaded : FieldValues();
     AccountSaveOutcome outcome;
-    if (!guarded(this, [&] { outcome = m_record.save(CODIGO->text(), m_loadedId, m_loaded, now); }))
+    if (!guarded(this, [&] { outcome = m_record.save(CODIGO->text(), ownId, loaded, now); }))
         return;
     const QString asked = CODIGO->text();
     CODIGO->setText(outcome.code);
     // What this window now holds of the row: an emptied settlement date left the stored one.
-    const QString keptDate = m_loaded.value(u"c15"_s);
-    m_loadedId = outcome.id;
+    const QString keptDate = loaded.value(u"c15"_s);
+    m_identity.remember(outcome.id, outcome.code);
     m_loaded = now;
     if (now.value(u"c15"_s).isEmpty() && outcome.result == AccountSaveOutcome::Saved)
         m_loaded.insert(u"c15"_s, keptDate);
@@ -595,10 +604,10 @@ void AccountRegister::deleteEntry()
         return;
     if (!Messages::question(this, u"Confirma exclusão?"_s))
         return;
-    // Only the entry loaded, by its row identity: never another desk's entry that has
-    // taken its code since.
-    if (!CODIGO->text().isEmpty() && m_loadedId != 0) {
-        const qint64 id = m_loadedId;
+    // Only the entry loaded, by its row identity, and only while CODIGO still shows its
+    // code: never another desk's entry that has taken the code since, nor the entry
+    // shown before a code that no entry has.
+    if (const qint64 id = m_identity.rowFor(CODIGO->text())) {
         guarded(this, [&] {
             if (!m_record.remove(id))
                 Messages::info(this, u"O lançamento não existe mais: nada foi excluído."_s);
@@ -679,9 +688,7 @@ void AccountRegister::printList()
     if (!FieldBehaviour::commitFocusedField(this))
         return;
     guarded(this, [this] {
-        const PagedModel *model = Grid1->pagedModel();
-        const RecordSet rows
-            = model->query().fileName.isEmpty() ? RecordSet() : m_record.rows(model->query());
+        const RecordSet rows = listedRows(*Grid1->pagedModel());
         if (m_ledger.zeroEmptySettled) {
             m_zeroSettled = true;
             Grid1->viewport()->update();

@@ -2,6 +2,7 @@
 
 #include "accountrecord.h"
 #include "ledgerwidgets.h"
+#include "loadedidentity.h"
 
 #include <QDialog>
 
@@ -106,8 +107,9 @@ private:
     const AccountLedger &m_ledger;
     AccountRecord m_record;
     QVector<GridColumn> m_columns; // the list's columns
-    // The entry the fields hold as loaded or last saved, for a save of what changed.
-    qint64 m_loadedId = 0;
+    // The entry the fields hold as loaded or last saved, for a save of what changed; a
+    // command acts on it only while CODIGO still shows the code it was loaded under.
+    LoadedIdentity m_identity;
     FieldValues m_loaded;
     // Pagar's report shows an empty settled amount as 0, and the list does from then on.
     bool m_zeroSettled = false;

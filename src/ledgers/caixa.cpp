@@ -424,7 +424,7 @@ void CAIXA::showTotals()
 void CAIXA::clearEntryFields()
 {
     NN->clear();
-    m_pickedId = 0;
+    m_picked.forget();
     A7->setCurrentIndex(-1);
     A7->setEditText(QString());
     A3->clear();
@@ -502,7 +502,7 @@ void CAIXA::pick(int row)
     A6->setEditText(Grid1->textMatrix(row, 3));
     A7->setEditText(Grid1->textMatrix(row, 4));
     NN->setText(Grid1->textMatrix(row, kCodeColumn));
-    m_pickedId = Grid1->cellData(row, kCodeColumn).toLongLong();
+    m_picked.remember(Grid1->cellData(row, kCodeColumn).toLongLong(), NN->text());
     Messages::info(this, u"Conta selecionada para excluir clique no botão exclui."_s);
 }
 
@@ -512,11 +512,11 @@ void CAIXA::deletePicked()
         return;
     if (!Messages::question(this, u"Deseja realmente apagar este lançamento?"_s))
         return;
-    if (m_pickedId != 0) {
-        guarded(this, [this] {
-            // The entry picked, by its row identity: never another desk's entry that has
-            // taken its code since.
-            if (CashBook::remove(m_pickedId))
+    // The entry picked, by its row identity, while NN still shows its code: never another
+    // desk's entry that has taken its code since.
+    if (const qint64 id = m_picked.rowFor(NN->text())) {
+        guarded(this, [id, this] {
+            if (CashBook::remove(id))
                 Messages::info(this, u"Exclusão realizada com sucesso."_s);
             else
                 Messages::info(this, u"O lançamento selecionado não existe mais."_s);
@@ -531,19 +531,19 @@ void CAIXA::list(CashListing kind)
 {
     if (!FieldBehaviour::commitFocusedField(this))
         return;
-    CashListingRequest request { kind, isoDayOf(k1), isoDayOf(k2), Combo1->currentText() };
+    CashListingRequest request { kind, isoDayOf(k1), isoDayOf(k2), Combo1->currentText(), 0 };
     if (kind == CashListing::Group && request.group.isEmpty()) {
         Messages::info(this, u"Selecione o grupo antes."_s);
         Combo1->setFocus();
         return;
     }
     guarded(this, [&] {
+        request = CashBook::listed(request);
         const auto [debits, credits] = CashBook::listingTotals(request);
         Grid2->pagedModel()->setQuery(CashBook::listing(request));
         Grid2->hideColumn(9);
         for (int c = 0; c < 9; ++c)
             Grid2->setColumnWidth(c, columnWidth(Grid2->fontMetrics(), kPeriodColumns[c]));
-        m_listing = request;
         TT1->setText(debits.format());
         TT2->setText(credits.format());
     });
@@ -580,7 +580,7 @@ void CAIXA::printPeriod()
 {
     if (!FieldBehaviour::commitFocusedField(this))
         return;
-    guarded(this, [&] { cashPeriodReport(this, m_listing).print(); });
+    guarded(this, [&] { cashPeriodReport(this, *Grid2->pagedModel()).print(); });
 }
 
 void CAIXA::openTypes()

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "cashbook.h"
+#include "loadedidentity.h"
 
 #include <QDialog>
-
-#include <optional>
 
 class QAction;
 class QComboBox;
@@ -105,9 +104,8 @@ private:
     Money m_opening;
     Money m_debits;
     Money m_credits;
-    qint64 m_pickedId = 0;
-    // The listing Grid2 shows, for its report.
-    std::optional<CashListingRequest> m_listing;
+    // The entry picked for a delete.
+    LoadedIdentity m_picked;
 };
 
 // The main menu's factory for "Caixa".

@@ -11,6 +11,17 @@ namespace velonix {
 namespace {
 
     const QString kCodeOrder = numericCodeExpression(u"codigo"_s);
+    // The entries stored when the list was made (IDs only grow): its later pages, its
+    // report and its totals leave out what other desks added since. The plus keeps the
+    // engine on the list's own index rather than a walk of the row identities.
+    const QString kListed = u"+ID <= :listed"_s;
+
+    // A file set up before it kept the codes' integer value (N) lists by the expression.
+    bool keepsCodeValue(const Database &db)
+    {
+        return !db.scalar(u"SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'cada_N'"_s)
+                    .isEmpty();
+    }
 
     // The operation words as SQL literals: program constants, never typed text.
     QString literal(const QString &word) { return u"'"_s + word + u"'"_s; }
@@ -45,17 +56,16 @@ namespace {
         case CashListing::All:
             // The file holds no other operation word: every row is listed, and the count
             // and the pages in code order come from their indexes.
-            return { u"cada"_s, Params() };
+            return { u"cada WHERE "_s + kListed, { { u":listed"_s, r.listedUpTo } } };
         case CashListing::Group:
             where = u"A7 = :group AND "_s + period + bothWords();
             break;
         }
-        Params params;
-        if (r.kind != CashListing::All)
-            params = { { u":d1"_s, r.first }, { u":d2"_s, r.last } };
+        Params params { { u":d1"_s, r.first }, { u":d2"_s, r.last },
+            { u":listed"_s, r.listedUpTo } };
         if (r.kind == CashListing::Group)
             params.append({ u":group"_s, r.group });
-        return { u"cada WHERE "_s + where, params };
+        return { u"cada WHERE "_s + where + u" AND "_s + kListed, params };
     }
 
     // The debits and credits of the days from `first` to `last`, from the file's day totals
@@ -75,11 +85,11 @@ namespace {
             Money::fromCents(r.value(1).toLongLong()) };
     }
 
-    QVector<SortKey> listingOrder(CashListing kind)
+    QVector<SortKey> listingOrder(CashListing kind, bool codeValue)
     {
         if (kind == CashListing::Group)
             return { { u"A1"_s }, { u"ID"_s } };
-        return { { kCodeOrder }, { u"ID"_s } };
+        return { { codeValue ? u"N"_s : kCodeOrder }, { u"ID"_s } };
     }
 
 } // namespace
@@ -111,9 +121,22 @@ namespace CashBook {
         return d;
     }
 
+    CashListingRequest listed(CashListingRequest request)
+    {
+        request.listedUpTo
+            = Database(cashFileName()).scalar(u"SELECT coalesce(max(ID), 0) FROM cada"_s).toLongLong();
+        return request;
+    }
+
     PagedQuery listing(const CashListingRequest &request)
     {
         const auto [from, params] = listingFilter(request);
+        Database db(cashFileName());
+        const bool codeValue = keepsCodeValue(db);
+        // The file gives every row its N as it is written; a row that still lacks one (the
+        // column emptied by hand) would list before all others: it gets it back first.
+        if (codeValue && !db.scalar(u"SELECT 1 FROM cada WHERE N IS NULL LIMIT 1"_s).isEmpty())
+            db.exec(u"UPDATE cada SET N = CAST(codigo AS INTEGER) WHERE N IS NULL"_s);
         PagedQuery q;
         q.fileName = cashFileName();
         q.columns = { u"A1"_s, u"A2"_s, u"A3"_s, u"A4"_s, u"A6"_s, u"A7"_s,
@@ -121,7 +144,7 @@ namespace CashBook {
             u"codigo"_s, u"ID"_s };
         q.from = from;
         q.params = params;
-        q.order = listingOrder(request.kind);
+        q.order = listingOrder(request.kind, codeValue);
         return q;
     }
 
@@ -147,18 +170,6 @@ namespace CashBook {
             params);
         return { Money::fromCents(r.value(0).toLongLong()),
             Money::fromCents(r.value(1).toLongLong()) };
-    }
-
-    RecordSet listingRows(const CashListingRequest &request)
-    {
-        const PagedQuery q = listing(request);
-        QStringList order;
-        for (const SortKey &k : q.order)
-            order << k.expression;
-        Database db(cashFileName());
-        return db.query(u"SELECT %1 FROM %2 ORDER BY %3"_s.arg(
-                            q.columns.join(u", "_s), q.from, order.join(u", "_s)),
-            q.params);
     }
 
     bool remove(qint64 id)

@@ -50,6 +50,8 @@ struct CashListingRequest
     QString first; // ISO, both ends included
     QString last;
     QString group; // matched exactly, as typed
+    // The highest row identity when the list was made: the list is the rows up to it.
+    qint64 listedUpTo = 0;
 };
 
 // The cash book's reads and its delete, on CA.MDB (the postings are PostCashEntry's).
@@ -59,14 +61,14 @@ namespace CashBook {
     inline constexpr const char16_t *balanceStart = u"1980-01-01";
 
     CashDay day(const QString &isoDay);
+    // The request bounded by the rows stored now: what a list made now shows.
+    CashListingRequest listed(CashListingRequest request);
     // The query of a listing, for the period grid and for the period report: columns
     // A1 (ISO date), A2, A3, A4, A6, A7, debit and credit (centavos, Null on the other
     // operation), codigo, ID.
     PagedQuery listing(const CashListingRequest &request);
     // The listing's totals, summed by the database: debits and credits.
     std::pair<Money, Money> listingTotals(const CashListingRequest &request);
-    // Every row of a listing, in its order (the period report).
-    RecordSet listingRows(const CashListingRequest &request);
     // Removes the entry with this row identity; false when it is gone (nothing removed).
     bool remove(qint64 id);
 

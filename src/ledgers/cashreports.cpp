@@ -1,5 +1,7 @@
 #include "cashreports.h"
 
+#include "ledgerwidgets.h"
+
 #include <QDate>
 
 using namespace Qt::StringLiterals;
@@ -30,15 +32,11 @@ ReportControl cashDayReport(QWidget *window, const QString &isoDay, const QStrin
     return report;
 }
 
-ReportControl cashPeriodReport(QWidget *window, const std::optional<CashListingRequest> &listing)
+ReportControl cashPeriodReport(QWidget *window, const PagedModel &grid)
 {
     QVector<QVector<QVariant>> rows;
-    if (listing) {
-        const RecordSet listed = CashBook::listingRows(*listing);
-        rows.reserve(listed.recordCount());
-        for (const auto &r : listed.rows())
-            rows.append(r.mid(0, 8));
-    }
+    for (const auto &r : listedRows(grid).rows())
+        rows.append(r.mid(0, 8));
     ReportControl report(window);
     report.setReportFile(u"TMP.rpt"_s);
     report.setRows(cashFileName(),

@@ -3,8 +3,6 @@
 #include "cashbook.h"
 #include "reportcontrol.h"
 
-#include <optional>
-
 class QWidget;
 
 namespace velonix {
@@ -14,9 +12,9 @@ namespace velonix {
 // "limi", "SALDO", "nome"), so that a day without entries still prints them.
 ReportControl cashDayReport(QWidget *window, const QString &isoDay, const QString &companyName);
 
-// The period list (TMP.rpt): the rows of the listing the period grid shows, read by
-// its query (none before the first listing): date, operation, document, type,
-// description, group, debit and credit as fields A1 to A8.
-ReportControl cashPeriodReport(QWidget *window, const std::optional<CashListingRequest> &listing);
+// The period list (TMP.rpt): the rows the period grid shows, as it shows them (none
+// before the first listing): date, operation, document, type, description, group, debit
+// and credit as fields A1 to A8.
+ReportControl cashPeriodReport(QWidget *window, const PagedModel &grid);
 
 } // namespace velonix

@@ -3,6 +3,7 @@
 #include "fieldbehaviour.h"
 #include "maskedbox.h"
 #include "money.h"
+#include "pagedquery.h"
 #include "textfunctions.h"
 
 #include <QComboBox>
@@ -103,6 +104,26 @@ int columnWidth(const QFontMetrics &metrics, const GridColumn &column)
 {
     const int unit = qMax(4, metrics.averageCharWidth() * 3 / 4);
     return qMax(column.width * unit, metrics.horizontalAdvance(column.caption) + 16);
+}
+
+} // namespace velonix
+
+namespace velonix {
+
+RecordSet listedRows(const PagedModel &grid)
+{
+    QVector<QVector<QVariant>> rows;
+    const int count = grid.totalRows();
+    const int columns = grid.columnCount();
+    rows.reserve(count);
+    for (int r = 0; r < count; ++r) {
+        QVector<QVariant> row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row << grid.value(r, c);
+        rows << std::move(row);
+    }
+    return RecordSet(grid.query().columns, std::move(rows));
 }
 
 } // namespace velonix

@@ -18,6 +18,8 @@ class QWidget;
 namespace velonix {
 
 class MaskEdBox;
+class PagedModel;
+class RecordSet;
 
 // The controls the ledger windows share, built one way.
 
@@ -51,5 +53,10 @@ struct GridColumn
 // The caption's character count, scaled so that a ledger list fits its window, and never
 // narrower than the caption itself.
 int columnWidth(const QFontMetrics &metrics, const GridColumn &column);
+
+// The rows a list grid shows, as its cells hold them, for a report of that list: the
+// rows read for the screen are printed as they were read, never read again, so that
+// paper, grid and total agree however the file changed meanwhile.
+RecordSet listedRows(const PagedModel &grid);
 
 } // namespace velonix

@@ -11,6 +11,7 @@
 #include "programfolder.h"
 #include "reportoutput.h"
 #include "settings.h"
+#include "pdftext.h"
 #include "windowtest.h"
 
 #include <QComboBox>
@@ -316,6 +317,130 @@ private slots:
         m_fixture.messages().answer(true);
         w.deleteEntry();
         QCOMPARE(rows(u"a16.Mdb"_s, u"a1"_s), 1);
+    }
+
+    // A load that finds nothing, or a pick of an entry another desk deleted, leaves the
+    // fields of the entry shown before on screen: no command reaches that entry then.
+    void staleFields_data()
+    {
+        QTest::addColumn<bool>("picked");
+        QTest::addColumn<bool>("saving");
+        QTest::newRow("typed code no entry has, delete") << false << false;
+        QTest::newRow("typed code no entry has, save") << false << true;
+        QTest::newRow("picked entry another desk deleted, delete") << true << false;
+        QTest::newRow("picked entry another desk deleted, save") << true << true;
+    }
+    void staleFields()
+    {
+        QFETCH(bool, picked);
+        QFETCH(bool, saving);
+        const AccountLedger &l = accountLedger(AccountKind::Payable);
+        AccountRegister w(l);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (const QString &name : { u"ALUGUEL"_s, u"LUZ"_s }) {
+            w.Command18->click();
+            fillNew(w, name, u"100"_s);
+            m_fixture.messages().clear();
+            w.Command16->click();
+            QCOMPARE(m_fixture.messages().shown(), QStringList { kSaved });
+        }
+        w.SSTab2->setCurrentIndex(1);
+        w.Command17->click(); // today's open entries, both listed
+        QCOMPARE(listedCodes(w), (QStringList { u"00001"_s, u"00002"_s }));
+
+        auto typeCode = [&w](const QString &code) {
+            w.SSTab2->setCurrentIndex(0);
+            w.CODIGO->setFocus();
+            w.CODIGO->selectAll();
+            QTest::keyClicks(w.CODIGO, code);
+            QTest::keyClick(w.CODIGO, Qt::Key_Return);
+            QCoreApplication::processEvents();
+        };
+        typeCode(u"00001"_s);
+        QCOMPARE(w.C5->text(), u"ALUGUEL"_s);
+        QString shown = u"00009"_s;
+        if (picked) {
+            Database(u"a15.Mdb"_s).exec(u"DELETE FROM a1 WHERE codigo = '00002'"_s);
+            w.pick(1);
+            shown = u"00002"_s;
+        } else {
+            typeCode(shown);
+        }
+        QCOMPARE(w.CODIGO->text(), shown);
+        QCOMPARE(w.C5->text(), u"ALUGUEL"_s); // nothing loaded: the fields stay
+
+        m_fixture.messages().clear();
+        if (saving) {
+            w.C12->setValue(u"999"_s);
+            w.Command16->click();
+            QCOMPARE(m_fixture.messages().shown(), QStringList { kSaved });
+            // Stored under the code shown, as a code no entry has is stored.
+            QCOMPARE(rowOf(AccountKind::Payable, shown).text(u"c12"_s), u"999,00"_s);
+            QCOMPARE(w.CODIGO->text(), shown);
+        } else {
+            m_fixture.messages().answer(true);
+            w.Command19->click();
+            QCOMPARE(m_fixture.messages().shown(), QStringList { u"Confirma exclusão?"_s });
+            QCOMPARE(w.CODIGO->text(), QString()); // a new entry starts
+        }
+        const RecordSet aluguel = rowOf(AccountKind::Payable, u"00001"_s);
+        QCOMPARE(aluguel.recordCount(), 1);
+        QCOMPARE(aluguel.text(u"c12"_s), u"100,00"_s);
+        QCOMPARE(rows(u"a15.Mdb"_s, u"a1"_s), (picked ? 1 : 2) + (saving ? 1 : 0));
+        w.close();
+    }
+
+    // The report prints the list on screen, with its total: never a fresh reading of the
+    // file, whatever other desks or this window stored since it was listed.
+    void reportPrintsTheList()
+    {
+        Settings::setValue(u"report/destination"_s, u"printer"_s);
+        FakePrinters printers;
+        printers.names = { u"Escritório"_s };
+        printers.outputFile = m_fixture.folder().file(u"contas.pdf"_s);
+        const AccountLedger &l = accountLedger(AccountKind::Receivable);
+        AccountRegister w(l);
+        for (int i = 0; i < 2; ++i) {
+            w.Command18->click();
+            fillNew(w, u"Frete"_s, u"10"_s);
+            w.Command16->click();
+        }
+        QCOMPARE(rows(u"a16.Mdb"_s, u"a1"_s), 2);
+        QCOMPARE(listedCodes(w), QStringList()); // the list at load was empty
+        QCOMPARE(w.t1->text(), u"0,00"_s);
+        w.Command14->click();
+        QString paper = pdfText(printers.outputFile);
+        QVERIFY2(paper.contains(u"Total: 0 contas"_s), qPrintable(paper));
+        QVERIFY2(!paper.contains(u"10,00"_s), qPrintable(paper));
+
+        Database(u"a16.Mdb"_s).exec(u"DELETE FROM a1"_s);
+        QStringList codes;
+        for (int i = 0; i < 3; ++i)
+            codes << store(AccountKind::Receivable, l.openWord, u"2026-02-10"_s, 50'00, u"Ana"_s);
+        w.k1->setValue(u"01/02/2026"_s);
+        w.k2->setValue(u"28/02/2026"_s);
+        w.Option1->setChecked(true);
+        w.Command17->click();
+        QCOMPARE(w.t1->text(), u"150,00"_s);
+        {
+            // Another desk settles one listed entry, changes another's amount and adds one.
+            Database db(u"a16.Mdb"_s);
+            Transaction t(db);
+            QVERIFY(settleReceivable(
+                db, QString(), codes[0], u"2026-02-11"_s, Money::fromCents(50'00)));
+            db.exec(u"UPDATE a1 SET c12 = '70,00', V12 = 7000 WHERE codigo = :c"_s,
+                { { u":c"_s, codes[1] } });
+            t.commit();
+        }
+        store(AccountKind::Receivable, l.openWord, u"2026-02-12"_s, 1000'00, u"Ana"_s);
+        QFile::remove(printers.outputFile);
+        w.ffd->trigger();
+        paper = pdfText(printers.outputFile);
+        QVERIFY2(paper.contains(u"Total: 3 contas"_s), qPrintable(paper));
+        QVERIFY2(paper.contains(u"150,00"_s), qPrintable(paper));
+        QVERIFY2(!paper.contains(u"70,00"_s) && !paper.contains(u"1.000,00"_s), qPrintable(paper));
+        QCOMPARE(m_fixture.messages().shown().count(kSaved), 2);
     }
 
     void searches_data()

@@ -11,6 +11,7 @@
 #include "programfolder.h"
 #include "reportoutput.h"
 #include "settings.h"
+#include "pdftext.h"
 #include "windowtest.h"
 
 #include <QApplication>
@@ -349,10 +350,34 @@ private slots:
         QCOMPARE(w.TT1->text(), debits);
         QCOMPARE(w.TT2->text(), credits);
         // The period report prints the listing's rows, with their sums.
-        const ReportDocument doc = cashPeriodReport(
-            &w, CashListingRequest { CashListing(kind), u"2026-02-01"_s, u"2026-02-28"_s, group })
-                                       .layOut();
+        const ReportDocument doc = cashPeriodReport(&w, *model).layOut();
         QCOMPARE(doc.rowCount, int(codes.size()));
+    }
+
+    // The period list prints the rows the grid shows: an entry another desk posts after
+    // the listing, or deletes, changes neither the paper nor its totals.
+    void periodReportPrintsTheList()
+    {
+        Settings::setValue(u"report/destination"_s, u"printer"_s);
+        FakePrinters printers;
+        printers.names = { u"Escritório"_s };
+        printers.outputFile = m_fixture.folder().file(u"periodo.pdf"_s);
+        post(u"2026-02-01"_s, D, 1'00);
+        post(u"2026-02-02"_s, C, 20'00);
+        CAIXA w;
+        w.Command4->click();
+        QCOMPARE(w.TT2->text(), u"20,00"_s);
+        post(u"2026-02-03"_s, C, 300'00);
+        Database(cashFileName()).exec(u"DELETE FROM cada WHERE codigo = '0000001'"_s);
+        w.Command10->click();
+        const QString paper = pdfText(printers.outputFile);
+        QVERIFY2(paper.contains(u"Total: 2 lançamentos"_s), qPrintable(paper));
+        QVERIFY2(paper.contains(u"20,00"_s) && paper.contains(u"1,00"_s), qPrintable(paper));
+        QVERIFY2(!paper.contains(u"300,00"_s), qPrintable(paper));
+        // A page read after the listing leaves the new entry out as well.
+        w.Grid2->pagedModel()->refresh();
+        QCOMPARE(w.Grid2->pagedModel()->rowCount(), 1);
+        QCOMPARE(m_fixture.messages().shown(), QStringList());
     }
 
     void listingEdges()
