@@ -10,6 +10,7 @@
 #include "ledgerwidgets.h"
 #include "maskedbox.h"
 #include "messages.h"
+#include "numbering.h"
 #include "pagedquery.h"
 #include "registerfields.h"
 
@@ -24,6 +25,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -506,10 +508,28 @@ void AccountRegister::showEntry(const AccountEntry &e)
         m_loaded.insert(amount, canonicalAmount(c.value(amount)));
 }
 
+bool AccountRegister::refuseStoppingCode()
+{
+    const QString code = CODIGO->text();
+    if (m_identity.shows(code) || !codeStopsNumbering(code))
+        return false;
+    Messages::info(this, numberingLimitMessage());
+    // Left by Tab or Enter, the focus is still on its way to the next field: back once
+    // that move is over.
+    QTimer::singleShot(0, CODIGO, [this] {
+        SSTab2->setCurrentIndex(0);
+        CODIGO->setFocus();
+    });
+    return true;
+}
+
 void AccountRegister::busca()
 {
     const QString code = CODIGO->text();
     if (code.isEmpty())
+        return;
+    // Only a code typed by hand: a stored one (a pick, a step) is shown as it is.
+    if (CODIGO->isModified() && refuseStoppingCode())
         return;
     guarded(this, [&] {
         if (const std::optional<AccountEntry> e = m_record.find(code)) {
@@ -546,6 +566,9 @@ void AccountRegister::newEntry()
 
 void AccountRegister::save()
 {
+    // Before the field's own rule, which would say the same again.
+    if (refuseStoppingCode())
+        return;
     if (!FieldBehaviour::commitFocusedField(this))
         return;
     auto fail = [this](QWidget *field, const QString &text) {

@@ -103,6 +103,10 @@ private:
     void showCount();
     void showList(const PagedQuery &query);
     void step(const std::optional<QString> &code);
+    // A code in CODIGO that is not the loaded entry's and that the numbering could not
+    // continue from (stored, it would stop every new code of the file): said, with the
+    // focus back in the box. True when refused.
+    bool refuseStoppingCode();
 
     const AccountLedger &m_ledger;
     AccountRecord m_record;

@@ -7,6 +7,7 @@
 #include "fieldbehaviour.h"
 #include "maskedbox.h"
 #include "messages.h"
+#include "numbering.h"
 #include "pagedquery.h"
 #include "programfolder.h"
 #include "reportoutput.h"
@@ -14,6 +15,7 @@
 #include "pdftext.h"
 #include "windowtest.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDate>
 #include <QFile>
@@ -611,6 +613,56 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.C1));
         QCOMPARE(w.C12->value(), u"12,00"_s);
+        w.close();
+    }
+
+    // A typed or pasted code the numbering could not go on from is refused at the box and
+    // by the save; a long code it can go on from is stored as typed.
+    void longCodes_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("pasted");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("18 digits") << u"123456789012345678"_s << false << false;
+        QTest::newRow("largest that goes on") << u"9223372036854775806"_s << false << false;
+        QTest::newRow("19 nines") << u"9999999999999999999"_s << false << true;
+        QTest::newRow("one past") << u"9223372036854775807"_s << false << true;
+        QTest::newRow("30 digits pasted") << QString(30, u'1') << true << true;
+    }
+    void longCodes()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, pasted);
+        QFETCH(bool, refused);
+        AccountRegister w(accountLedger(AccountKind::Receivable));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        fillNew(w, u"Frete"_s, u"10"_s);
+        w.CODIGO->setFocus();
+        if (pasted) {
+            QApplication::clipboard()->setText(code);
+            w.CODIGO->paste();
+        } else {
+            QTest::keyClicks(w.CODIGO, code);
+        }
+        QTest::keyClick(w.CODIGO, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        const QStringList message { numberingLimitMessage() };
+        QCOMPARE(m_fixture.messages().shown(), refused ? message : QStringList());
+        QCOMPARE(QApplication::focusWidget() == w.CODIGO, refused);
+        m_fixture.messages().clear();
+        w.Command16->click();
+        QCOMPARE(m_fixture.messages().shown(), refused ? message : QStringList { kSaved });
+        QCOMPARE(rows(u"a16.Mdb"_s, u"a1"_s), refused ? 0 : 1);
+        QCOMPARE(w.CODIGO->text(), code);
+        if (!refused) {
+            // Numbering goes on after it.
+            w.Command18->click();
+            fillNew(w, u"Outro"_s, u"1"_s);
+            w.Command16->click();
+            QVERIFY(w.CODIGO->text().size() >= code.size());
+            QCOMPARE(rows(u"a16.Mdb"_s, u"a1"_s), 2);
+        }
         w.close();
     }
 
