@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -220,6 +221,9 @@ AccountRegister::AccountRegister(const AccountLedger &ledger, QWidget *parent)
     Grid1 = new PagedGrid(searchPage);
     Grid1->setObjectName(u"Grid1"_s);
     Grid1->setAccessibleName(u"Contas listadas"_s);
+    // No fixed column; and a list of a million rows has no row header to size as it is
+    // counted.
+    Grid1->verticalHeader()->hide();
     m_columns = {
         { u"Vencimento"_s, 14 },
         { u" Valor"_s, 22 },

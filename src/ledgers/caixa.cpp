@@ -18,6 +18,7 @@
 #include <QEvent>
 #include <QFont>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -191,6 +192,9 @@ CAIXA::CAIXA(QWidget *parent)
     Grid2 = new PagedGrid(periodPage);
     Grid2->setObjectName(u"Grid2"_s);
     Grid2->setAccessibleName(u"Lançamentos do período"_s);
+    // No fixed column; and a list of a million rows has no row header to size as it is
+    // counted.
+    Grid2->verticalHeader()->hide();
     {
         QStringList captions;
         for (const GridColumn &c : kPeriodColumns)

@@ -380,6 +380,43 @@ private slots:
         QCOMPARE(m_fixture.messages().shown(), QStringList());
     }
 
+    // "> Ver todos" lists in numeric code order whoever wrote the rows: the program, another
+    // tool writing plain SQL, a row whose code value was emptied by hand; a file made
+    // before the code value was kept lists the same.
+    void allInCodeOrder_data()
+    {
+        QTest::addColumn<bool>("older");
+        QTest::newRow("file of this version") << false;
+        QTest::newRow("file made before") << true;
+    }
+    void allInCodeOrder()
+    {
+        QFETCH(bool, older);
+        Database db(cashFileName());
+        if (older) {
+            for (const QString &sql : { u"DROP TRIGGER cada_numbered"_s,
+                     u"DROP TRIGGER cada_renumbered"_s, u"DROP INDEX cada_N"_s,
+                     u"ALTER TABLE cada DROP COLUMN N"_s })
+                db.exec(sql);
+        }
+        post(u"2026-02-01"_s, D, 1'00); // 0000001
+        for (const QString &code : { u"10000000"_s, u"9999999"_s, u"00000002"_s })
+            db.exec(u"INSERT INTO cada (codigo, A1, A2, A5) VALUES (:c, '2026-02-01', 'CRÉDITO', 100)"_s,
+                { { u":c"_s, code } });
+        if (!older)
+            db.exec(u"UPDATE cada SET N = NULL WHERE codigo = '9999999'"_s);
+        CAIXA w;
+        w.Command4->click();
+        const PagedModel *model = w.Grid2->pagedModel();
+        QStringList listed;
+        for (int r = 0; r < model->totalRows(); ++r)
+            listed << model->text(r, 8);
+        QCOMPARE(listed,
+            (QStringList { u"0000001"_s, u"00000002"_s, u"9999999"_s, u"10000000"_s }));
+        QCOMPARE(w.TT2->text(), u"3,00"_s);
+        QCOMPARE(m_fixture.messages().shown(), QStringList());
+    }
+
     void listingEdges()
     {
         post(u"2026-02-01"_s, D, 1'00);
