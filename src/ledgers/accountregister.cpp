@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -390,10 +391,12 @@ AccountRegister::AccountRegister(const AccountLedger &ledger, QWidget *parent)
         FieldBehaviour::onExit(box, [box] { box->setValue(moneyOnExit(box->value())); });
     FieldBehaviour::onExit(CODIGO, [this] { busca(); });
     // Both name boxes offer the names of the register that begin with what is typed,
-    // read at each key: no window reads a register of a million names whole.
-    for (QComboBox *names : { C6, K3 })
-        offerRegisterNames(names, m_ledger.names);
-    // The code box is the last field: Enter goes round to the first.
+    // read at each key: no window reads a register of a million names whole. Only C6
+    // completes them; the search looks for the name as typed.
+    offerRegisterNames(C6, m_ledger.names);
+    offerRegisterNames(K3, m_ledger.names, 40, false);
+    // The code box is the last field: Enter and Tab go round to the first.
+    CODIGO->installEventFilter(this);
     FieldBehaviour::onKey(CODIGO, [this](int &key) {
         if (key == 13) {
             key = 0;
@@ -431,6 +434,18 @@ AccountRegister::AccountRegister(const AccountLedger &ledger, QWidget *parent)
         K4->setEditText(QString());
     });
     C1->setFocus();
+}
+
+bool AccountRegister::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == CODIGO && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier) {
+            C1->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void AccountRegister::reloadNames()

@@ -97,6 +97,9 @@ public:
     PagedGrid *Grid1; // the list
     QLabel *t1; // sum of the listed amounts
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     FieldValues fieldValues() const;
     void showEntry(const AccountEntry &entry);

@@ -75,6 +75,11 @@ QComboBox *comboBox(const QString &name, bool editable, QWidget *parent)
     combo->setObjectName(name);
     combo->setEditable(editable);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    // Qt's own inline completion would put a list entry into the box where the clerk
+    // typed part of it, and a search would look for that entry; the fields that complete
+    // do it through the field behaviour's type-ahead.
+    if (editable)
+        combo->setCompleter(nullptr);
     return combo;
 }
 

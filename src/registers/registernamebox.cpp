@@ -8,9 +8,10 @@
 
 namespace velonix {
 
-void offerRegisterNames(QComboBox *combo, RegisterKind kind, int limit)
+void offerRegisterNames(QComboBox *combo, RegisterKind kind, int limit, bool typeAhead)
 {
-    FieldBehaviour::setAutoComplete(combo);
+    if (typeAhead)
+        FieldBehaviour::setAutoComplete(combo);
     FieldBehaviour::onKey(combo, [combo, kind, limit](int &key) {
         if (key < 32)
             return;

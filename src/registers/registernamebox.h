@@ -11,7 +11,8 @@ namespace velonix {
 // the field's type-ahead completes from them. Opening a window thus never reads a
 // register of a million rows to fill a list. The field must be in a window with the
 // common field behaviour; the list is read again at each key, so other desks' new names
-// are offered too. A failing read leaves the list as it was.
-void offerRegisterNames(QComboBox *combo, RegisterKind kind, int limit = 40);
+// are offered too. A failing read leaves the list as it was. A field without type-ahead
+// (`typeAhead` false) only offers the names in its list and types what is typed.
+void offerRegisterNames(QComboBox *combo, RegisterKind kind, int limit = 40, bool typeAhead = true);
 
 } // namespace velonix

@@ -666,6 +666,60 @@ private slots:
         w.close();
     }
 
+    // The search boxes take the text as typed, never an entry of their list that begins
+    // with it, and the search looks for what was typed.
+    void searchBoxesTypeOnly_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("search");
+        QTest::newRow("K3") << u"K3"_s << int(AccountSearch::Name);
+        QTest::newRow("K4") << u"K4"_s << int(AccountSearch::Group);
+    }
+    void searchBoxesTypeOnly()
+    {
+        QFETCH(QString, box);
+        QFETCH(int, search);
+        Database(u"B3.mdb"_s)
+            .exec(u"INSERT INTO B1 (CODIGO, C5, K5) VALUES ('00001', 'VENDAS', :k)"_s,
+                { { u":k"_s, registerSearchKey(u"VENDAS"_s) } });
+        Database(u"CB6.Mdb"_s, Settings::commonDbPassword())
+            .exec(u"INSERT INTO A1 (A1) VALUES ('VENDAS')"_s);
+        const AccountLedger &l = accountLedger(AccountKind::Payable);
+        store(AccountKind::Payable, l.openWord, today(), 5'00, u"VENDAS"_s, u"VENDAS"_s);
+        AccountRegister w(l);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.SSTab2->setCurrentIndex(1);
+        auto *combo = w.findChild<QComboBox *>(box);
+        combo->setFocus();
+        QTest::keyClicks(combo, u"vend"_s);
+        QCOMPARE(combo->currentText(), u"vend"_s);
+        w.search(AccountSearch::Kind(search));
+        QCOMPARE(listedCodes(w), QStringList());
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo, u"VENDAS"_s);
+        w.search(AccountSearch::Kind(search));
+        QCOMPARE(listedCodes(w), QStringList { u"00001"_s });
+        w.close();
+    }
+
+    // Tab from the code box, the last field, goes round to the first, as Enter does.
+    void codeBoxWrapsToFirstField()
+    {
+        AccountRegister w(accountLedger(AccountKind::Receivable));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.CODIGO->setFocus();
+        QTest::keyClick(w.CODIGO, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QCOMPARE(w.SSTab2->currentIndex(), 0);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.C1));
+        // Backwards from the first field stays the window's own order.
+        QTest::keyClick(w.C16, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(w.SSTab2->currentIndex(), 0);
+        w.close();
+    }
+
     // The menu sets the hourglass before it opens the window; the first field takes it back.
     void hourglass()
     {
@@ -698,9 +752,12 @@ private slots:
         QTest::keyClicks(pay.C6, u"a"_s);
         QCOMPARE(pay.C6->currentText(), u"ALFA"_s);
         QCOMPARE(pay.C6->count(), 1);
+        // The search box offers the names in its list but types only what is typed.
         pay.K3->setFocus();
         QTest::keyClicks(pay.K3, u"z"_s);
-        QCOMPARE(pay.K3->currentText(), u"ZETA"_s);
+        QCOMPARE(pay.K3->currentText(), u"z"_s);
+        QCOMPARE(pay.K3->count(), 1);
+        QCOMPARE(pay.K3->itemText(0), u"ZETA"_s);
         pay.close();
         AccountRegister rec(accountLedger(AccountKind::Receivable));
         rec.show();

@@ -417,6 +417,31 @@ private slots:
         QCOMPARE(m_fixture.messages().shown(), QStringList());
     }
 
+    // The group search box takes the text as typed; the search looks for what was typed.
+    void groupBoxTypesOnly()
+    {
+        Database(u"CB6.Mdb"_s, Settings::commonDbPassword())
+            .exec(u"INSERT INTO A1 (A1) VALUES ('VENDAS')"_s);
+        post(QDate::currentDate().toString(Qt::ISODate), C, 7'00, u"VENDAS"_s);
+        CAIXA w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.SSTab1->setCurrentIndex(1);
+        w.Combo1->setFocus();
+        QTest::keyClicks(w.Combo1, u"vend"_s);
+        QCOMPARE(w.Combo1->currentText(), u"vend"_s);
+        w.Command6->click();
+        QCOMPARE(w.Grid2->pagedModel()->rowCount(), 0);
+        QCOMPARE(w.TT2->text(), u"0,00"_s);
+        w.Combo1->setFocus();
+        w.Combo1->lineEdit()->selectAll();
+        QTest::keyClicks(w.Combo1, u"VENDAS"_s);
+        w.Command6->click();
+        QCOMPARE(w.Grid2->pagedModel()->rowCount(), 1);
+        QCOMPARE(w.TT2->text(), u"7,00"_s);
+        w.close();
+    }
+
     void listingEdges()
     {
         post(u"2026-02-01"_s, D, 1'00);
