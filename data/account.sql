@@ -32,6 +32,9 @@ CREATE INDEX a1_c2_c1 ON a1 (c2, c1);
 CREATE INDEX a1_c2_c13 ON a1 (c2, c13);
 CREATE INDEX a1_c6 ON a1 (c6, c13);
 CREATE INDEX a1_c7 ON a1 (c7, c13);
+-- Rows another tool wrote without the centavos of their amount: found at once and given
+-- them before a list reads the file.
+CREATE INDEX a1_V12_missing ON a1 (ID) WHERE V12 IS NULL;
 -- The billing window's open receivables of a period.
 CREATE INDEX a1_c1 ON a1 (c1);
 -- The number of entries the window shows, kept by the file itself so that no count

@@ -28,12 +28,14 @@ CREATE INDEX cada_A1 ON cada (A1, A2, A5);
 -- The period listing of one group.
 CREATE INDEX cada_A7 ON cada (A7, A1);
 -- Each day's debits and credits, kept by the file itself as entries come and go, so
--- that an opening balance over years of entries sums one row a day.
+-- that an opening balance over years of entries sums one row a day. An entry that would
+-- take its day's total past the largest integer is refused: the engine would carry on in
+-- floating point, and every later balance would be wrong.
 CREATE TABLE cada_day (
     A1 TEXT PRIMARY KEY,
     DE INTEGER NOT NULL DEFAULT 0,
     CR INTEGER NOT NULL DEFAULT 0
 );
-CREATE TRIGGER cada_added AFTER INSERT ON cada BEGIN INSERT INTO cada_day (A1, DE, CR) VALUES (NEW.A1, CASE WHEN NEW.A2 = 'DÉBITO' THEN NEW.A5 ELSE 0 END, CASE WHEN NEW.A2 = 'CRÉDITO' THEN NEW.A5 ELSE 0 END) ON CONFLICT (A1) DO UPDATE SET DE = DE + excluded.DE, CR = CR + excluded.CR; END;
+CREATE TRIGGER cada_added AFTER INSERT ON cada BEGIN SELECT RAISE(ABORT, 'o total do dia passaria do maior valor que o caixa soma') FROM cada_day WHERE A1 = NEW.A1 AND CASE WHEN NEW.A2 = 'DÉBITO' THEN DE ELSE CR END > 9223372036854775807 - NEW.A5; INSERT INTO cada_day (A1, DE, CR) VALUES (NEW.A1, CASE WHEN NEW.A2 = 'DÉBITO' THEN NEW.A5 ELSE 0 END, CASE WHEN NEW.A2 = 'CRÉDITO' THEN NEW.A5 ELSE 0 END) ON CONFLICT (A1) DO UPDATE SET DE = DE + excluded.DE, CR = CR + excluded.CR; END;
 CREATE TRIGGER cada_removed AFTER DELETE ON cada BEGIN UPDATE cada_day SET DE = DE - CASE WHEN OLD.A2 = 'DÉBITO' THEN OLD.A5 ELSE 0 END, CR = CR - CASE WHEN OLD.A2 = 'CRÉDITO' THEN OLD.A5 ELSE 0 END WHERE A1 = OLD.A1; END;
-CREATE TRIGGER cada_changed AFTER UPDATE OF A1, A2, A5 ON cada BEGIN UPDATE cada_day SET DE = DE - CASE WHEN OLD.A2 = 'DÉBITO' THEN OLD.A5 ELSE 0 END, CR = CR - CASE WHEN OLD.A2 = 'CRÉDITO' THEN OLD.A5 ELSE 0 END WHERE A1 = OLD.A1; INSERT INTO cada_day (A1, DE, CR) VALUES (NEW.A1, CASE WHEN NEW.A2 = 'DÉBITO' THEN NEW.A5 ELSE 0 END, CASE WHEN NEW.A2 = 'CRÉDITO' THEN NEW.A5 ELSE 0 END) ON CONFLICT (A1) DO UPDATE SET DE = DE + excluded.DE, CR = CR + excluded.CR; END;
+CREATE TRIGGER cada_changed AFTER UPDATE OF A1, A2, A5 ON cada BEGIN UPDATE cada_day SET DE = DE - CASE WHEN OLD.A2 = 'DÉBITO' THEN OLD.A5 ELSE 0 END, CR = CR - CASE WHEN OLD.A2 = 'CRÉDITO' THEN OLD.A5 ELSE 0 END WHERE A1 = OLD.A1; SELECT RAISE(ABORT, 'o total do dia passaria do maior valor que o caixa soma') FROM cada_day WHERE A1 = NEW.A1 AND CASE WHEN NEW.A2 = 'DÉBITO' THEN DE ELSE CR END > 9223372036854775807 - NEW.A5; INSERT INTO cada_day (A1, DE, CR) VALUES (NEW.A1, CASE WHEN NEW.A2 = 'DÉBITO' THEN NEW.A5 ELSE 0 END, CASE WHEN NEW.A2 = 'CRÉDITO' THEN NEW.A5 ELSE 0 END) ON CONFLICT (A1) DO UPDATE SET DE = DE + excluded.DE, CR = CR + excluded.CR; END;

@@ -29,7 +29,41 @@ namespace {
         return values;
     }
 
+    // Rows given their centavos by one short write transaction each, so that other desks
+    // wait no longer than a moment for a file another tool filled.
+    constexpr int kCentavosBatch = 2000;
+
 } // namespace
+
+void AccountRecord::fillMissingCentavos(Database &db)
+{
+    // A file made before the index kept the rows to fill gets it once.
+    if (db.scalar(u"SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'a1_V12_missing'"_s)
+            .isEmpty())
+        db.exec(u"CREATE INDEX IF NOT EXISTS a1_V12_missing ON a1 (ID) WHERE V12 IS NULL"_s);
+    qint64 after = 0;
+    for (;;) {
+        // An amount text that is no amount stays without centavos, left out of the lists.
+        const RecordSet missing = db.query(u"SELECT ID, c12, c16, V16 FROM a1 WHERE V12 IS NULL "
+                                           "AND ID > :after ORDER BY ID LIMIT :n"_s,
+            { { u":after"_s, after }, { u":n"_s, kCentavosBatch } });
+        if (missing.isEmpty())
+            return;
+        Transaction t(db);
+        for (const auto &r : missing.rows()) {
+            const QVariant cents = centavos(r.at(1).toString());
+            if (cents.isNull())
+                continue;
+            const QVariant settled = r.at(3).isNull() ? centavos(r.at(2).toString()) : r.at(3);
+            db.exec(u"UPDATE a1 SET V12 = :v, V16 = :s WHERE ID = :id AND V12 IS NULL"_s,
+                { { u":v"_s, cents }, { u":s"_s, settled }, { u":id"_s, r.at(0) } });
+        }
+        t.commit();
+        after = missing.rows().last().at(0).toLongLong();
+        if (missing.recordCount() < kCentavosBatch)
+            return;
+    }
+}
 
 AccountRecord::AccountRecord(const AccountLedger &ledger)
     : m_ledger(ledger)
@@ -98,6 +132,11 @@ AccountSaveOutcome AccountRecord::save(
                     changes.remove(u"c15"_s);
                 updateChangedColumns(
                     db, u"a1"_s, u"ID"_s, id, withCentavos(loaded), withCentavos(changes));
+                // A row another tool wrote gets its centavos with any save, changed or not.
+                const QVariant cents = centavos(now.value(u"c12"_s));
+                if (!cents.isNull())
+                    db.exec(u"UPDATE a1 SET V12 = :v WHERE ID = :id AND V12 IS NULL"_s,
+                        { { u":v"_s, cents }, { u":id"_s, id } });
                 out.id = id;
                 t.commit();
                 return out;
@@ -194,8 +233,9 @@ PagedQuery AccountRecord::listQuery(
     // leave out what other desks added since (IDs only grow).
     q.from = u"a1 WHERE "_s + where + u" AND V12 IS NOT NULL AND +ID <= :listed"_s;
     q.params = params;
-    q.params.append({ u":listed"_s,
-        Database(m_ledger.fileName).scalar(u"SELECT coalesce(max(ID), 0) FROM a1"_s) });
+    Database db(m_ledger.fileName);
+    fillMissingCentavos(db);
+    q.params.append({ u":listed"_s, db.scalar(u"SELECT coalesce(max(ID), 0) FROM a1"_s) });
     q.order = { { order }, { u"ID"_s } };
     return q;
 }

@@ -83,6 +83,10 @@ public:
     // The centavos of an amount text as the file keeps them beside it; Null when the
     // text is no amount.
     static QVariant centavos(const QString &amountText);
+    // Gives the rows that another tool wrote with a readable amount text but without its
+    // centavos (V12, and V16 beside it) their centavos, a batch at a time, so that lists
+    // and totals, which read the centavos, show them. Lists call it before they read.
+    static void fillMissingCentavos(Database &db);
 
 private:
     std::optional<QString> neighbourCode(const QString &code, bool after) const;

@@ -599,7 +599,10 @@ void AccountRegister::save()
     const std::optional<Money> settledAmount = Money::parse(C16->value());
     if (settled && C15->value().isEmpty())
         return fail(C15, m_ledger.missingDateText);
-    if (!settledAmount || (settled && *settledAmount == Money()))
+    // The open word skips the check of a settled amount: an open entry that another tool
+    // stored without one saves as it is. A text that is no amount is refused all the same.
+    const bool noSettledAmount = C16->value().trimmed().isEmpty();
+    if (settled ? !settledAmount || *settledAmount == Money() : !settledAmount && !noSettledAmount)
         return fail(C16, m_ledger.missingAmountText);
     if (C5->text().isEmpty())
         return fail(C5, Messages::requiredText(u"Descritivo"_s));

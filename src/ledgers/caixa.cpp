@@ -478,9 +478,23 @@ void CAIXA::save()
         return;
     NN->setText(row.code);
 
+    Money debits = m_debits;
+    Money credits = m_credits;
+    // The entry is stored; totals that could not hold it are said instead of shown wrong.
+    const bool fits = row.date != m_shownDay || guarded(this, [&] {
+        Money &total = row.operation == cashDebit() ? debits : credits;
+        total = CashBook::sum(total, row.amount);
+        CashBook::sum(CashBook::difference(m_opening, debits), credits);
+    });
+    if (!fits) {
+        clearEntryFields();
+        A2->setFocus();
+        return;
+    }
     if (row.date == m_shownDay) {
         appendRow(row);
-        (row.operation == cashDebit() ? m_debits : m_credits) += row.amount;
+        m_debits = debits;
+        m_credits = credits;
         showTotals();
         // The rows above keep their stripes: only the new row takes its colour, by the
         // rule StripeGridRows paints the whole grid with.

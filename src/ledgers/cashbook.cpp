@@ -68,6 +68,17 @@ namespace {
         return { u"cada WHERE "_s + where + u" AND "_s + kListed, params };
     }
 
+    const QString kTooLarge = u"os valores somados passam do maior total que o caixa pode guardar."_s;
+
+    // A sum the engine read: an integer, or the sign of a total that no longer fitted one
+    // (a file that carried on in floating point).
+    Money centsOf(const QVariant &v)
+    {
+        if (v.typeId() == QMetaType::Double)
+            throw DbError(cashFileName(), kTooLarge);
+        return Money::fromCents(v.toLongLong());
+    }
+
     // The debits and credits of the days from `first` to `last`, from the file's day totals
     // (one row a day); a file set up before it kept them sums its entries.
     std::pair<Money, Money> dayTotals(const Database &db, const QString &first, const QString &last)
@@ -81,8 +92,7 @@ namespace {
         else
             r = db.query(
                 u"SELECT sum(DE), sum(CR) FROM cada_day WHERE A1 BETWEEN :d1 AND :d2"_s, range);
-        return { Money::fromCents(r.value(0).toLongLong()),
-            Money::fromCents(r.value(1).toLongLong()) };
+        return { centsOf(r.value(0)), centsOf(r.value(1)) };
     }
 
     QVector<SortKey> listingOrder(CashListing kind, bool codeValue)
@@ -96,6 +106,22 @@ namespace {
 
 namespace CashBook {
 
+    Money sum(Money a, Money b)
+    {
+        qint64 cents = 0;
+        if (__builtin_add_overflow(a.cents(), b.cents(), &cents))
+            throw DbError(cashFileName(), kTooLarge);
+        return Money::fromCents(cents);
+    }
+
+    Money difference(Money a, Money b)
+    {
+        qint64 cents = 0;
+        if (__builtin_sub_overflow(a.cents(), b.cents(), &cents))
+            throw DbError(cashFileName(), kTooLarge);
+        return Money::fromCents(cents);
+    }
+
     CashDay day(const QString &isoDay)
     {
         CashDay d;
@@ -105,7 +131,7 @@ namespace CashBook {
         Database db(cashFileName());
         const QString before = date.addDays(-1).toString(Qt::ISODate);
         const auto [debits, credits] = dayTotals(db, QString::fromUtf16(balanceStart), before);
-        d.opening = credits - debits;
+        d.opening = difference(credits, debits);
 
         const RecordSet rows
             = db.query(u"SELECT ID, codigo, A1, A2, A3, A4, A5, A6, A7 FROM cada WHERE A1 = :d "
@@ -115,9 +141,12 @@ namespace CashBook {
             CashEntryRow e { r[0].toLongLong(), r[1].toString(), r[2].toString(), r[3].toString(),
                 r[4].toString(), r[5].toString(), Money::fromCents(r[6].toLongLong()),
                 r[7].toString(), r[8].toString() };
-            (e.operation == cashDebit() ? d.debits : d.credits) += e.amount;
+            Money &total = e.operation == cashDebit() ? d.debits : d.credits;
+            total = sum(total, e.amount);
             d.entries << e;
         }
+        // The closing balance must fit as well, before anything shows the day.
+        sum(difference(d.opening, d.debits), d.credits);
         return d;
     }
 
@@ -168,8 +197,7 @@ namespace CashBook {
         const RecordSet r = db.query(u"SELECT sum(%1), sum(%2) FROM %3"_s.arg(
                                          amountUnder(cashDebit()), amountUnder(cashCredit()), from),
             params);
-        return { Money::fromCents(r.value(0).toLongLong()),
-            Money::fromCents(r.value(1).toLongLong()) };
+        return { centsOf(r.value(0)), centsOf(r.value(1)) };
     }
 
     bool remove(qint64 id)

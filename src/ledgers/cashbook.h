@@ -57,6 +57,11 @@ struct CashListingRequest
 // The cash book's reads and its delete, on CA.MDB (the postings are PostCashEntry's).
 namespace CashBook {
 
+    // Sums and differences of amounts that every total can hold; a DbError naming the
+    // cash file where one would not fit, never a wrong figure.
+    Money sum(Money a, Money b);
+    Money difference(Money a, Money b);
+
     // The first day counted in any opening balance.
     inline constexpr const char16_t *balanceStart = u"1980-01-01";
 

@@ -445,6 +445,57 @@ private slots:
         QCOMPARE(m_fixture.messages().shown().count(kSaved), 2);
     }
 
+    // Rows another tool wrote with an amount text but no centavos are listed and summed
+    // once the list has read the file; an open one without a settled amount saves as it
+    // is. The same on a file made before the program kept such rows indexed.
+    void rowsOfAnotherTool_data()
+    {
+        QTest::addColumn<bool>("older");
+        QTest::newRow("file of this version") << false;
+        QTest::newRow("file made before") << true;
+    }
+    void rowsOfAnotherTool()
+    {
+        QFETCH(bool, older);
+        const AccountLedger &l = accountLedger(AccountKind::Receivable);
+        Database db(u"a16.Mdb"_s);
+        if (older)
+            db.exec(u"DROP INDEX a1_V12_missing"_s);
+        const struct
+        {
+            const char16_t *code;
+            const char16_t *amount;
+            const char16_t *settled;
+        } written[] = { { u"00001", u"12,50", u"" }, { u"00002", u"1.234,50", u"0" },
+            { u"00003", u"doze", u"" } };
+        for (const auto &row : written)
+            db.exec(u"INSERT INTO a1 (codigo, c2, c5, c12, c13, c16) "
+                    "VALUES (:c, :s, 'Frete', :a, '2026-02-10', :p)"_s,
+                { { u":c"_s, QString::fromUtf16(row.code) }, { u":s"_s, l.openWord },
+                    { u":a"_s, QString::fromUtf16(row.amount) },
+                    { u":p"_s, QString::fromUtf16(row.settled) } });
+        AccountRegister w(l);
+        w.k1->setValue(u"01/02/2026"_s);
+        w.k2->setValue(u"28/02/2026"_s);
+        w.Command17->click();
+        QCOMPARE(listedCodes(w), (QStringList { u"00001"_s, u"00002"_s }));
+        QCOMPARE(w.t1->text(), u"1.247,00"_s);
+        QCOMPARE(w.Grid1->pagedModel()->text(1, 4), u"0,00"_s);
+        QCOMPARE(db.scalar(u"SELECT count(*) FROM a1 WHERE V12 IS NULL"_s).toInt(), 1);
+        QVERIFY(!db.scalar(u"SELECT 1 FROM sqlite_master WHERE name = 'a1_V12_missing'"_s)
+                     .isEmpty());
+
+        // Loaded without a list first: an unchanged save gives it its centavos as well.
+        db.exec(u"UPDATE a1 SET V12 = NULL WHERE codigo = '00001'"_s);
+        w.CODIGO->setText(u"00001"_s);
+        w.busca();
+        QCOMPARE(w.C16->value(), QString());
+        w.Command16->click();
+        QCOMPARE(m_fixture.messages().shown(), QStringList { kSaved });
+        QCOMPARE(rowOf(AccountKind::Receivable, u"00001"_s).value(u"V12"_s).toLongLong(), 12'50);
+        QCOMPARE(rowOf(AccountKind::Receivable, u"00001"_s).text(u"c16"_s), QString());
+    }
+
     void searches_data()
     {
         QTest::addColumn<AccountKind>("kind");

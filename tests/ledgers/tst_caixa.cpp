@@ -442,6 +442,38 @@ private slots:
         w.close();
     }
 
+    // Totals that no integer could hold are an error, never a wrapped figure: the file
+    // refuses an entry its day's total could not take, and sums across days that would not
+    // fit (or a file that carried on in floating point) are said when the day is shown.
+    void totalsThatWouldNotFit()
+    {
+        const qint64 half = 5'000'000'000'000'000'000; // more than half the largest integer
+        post(u"2026-03-01"_s, C, half);
+        QVERIFY_THROWS_EXCEPTION(DbError, post(u"2026-03-01"_s, C, half));
+        QCOMPARE(cashRows(), 1);
+        CAIXA w;
+        w.A1->setValue(u"01/03/2026"_s);
+        w.startDay();
+        QCOMPARE(w.t2->text(), Money::fromCents(half).format());
+        QCOMPARE(m_fixture.messages().shown(), QStringList());
+
+        // Each day fits; their sum, the next day's opening balance, does not.
+        post(u"2026-03-02"_s, C, half);
+        w.A1->setValue(u"03/03/2026"_s);
+        w.startDay();
+        QCOMPARE(m_fixture.messages().shown().size(), 1);
+        QVERIFY2(m_fixture.messages().last().contains(u"CA.MDB"_s), qPrintable(m_fixture.messages().last()));
+        QCOMPARE(w.sa->text(), u"0,00"_s);
+
+        // A day total kept as a floating-point number by an older file.
+        Database(cashFileName()).exec(u"DELETE FROM cada WHERE A1 = '2026-03-02'"_s);
+        Database(cashFileName()).exec(u"UPDATE cada_day SET CR = CR * 2.0 WHERE A1 = '2026-03-01'"_s);
+        m_fixture.messages().clear();
+        w.startDay();
+        QCOMPARE(m_fixture.messages().shown().size(), 1);
+        QCOMPARE(w.sa->text(), u"0,00"_s);
+    }
+
     void listingEdges()
     {
         post(u"2026-02-01"_s, D, 1'00);
