@@ -227,10 +227,10 @@ AccountRegister::AccountRegister(const AccountLedger &ledger, QWidget *parent)
     Grid1->verticalHeader()->hide();
     m_columns = {
         { u"Vencimento"_s, 14 },
-        { u" Valor"_s, 22 },
+        { u" Valor"_s, 22, true },
         { u"  "_s + ledger.partyHeading, ledger.partyHeadingWidth },
         { u" Descritivo"_s, 57 },
-        { u" Valor Baixa"_s, ledger.settledHeadingWidth },
+        { u" Valor Baixa"_s, ledger.settledHeadingWidth, true },
         { u" Controle"_s, 11 },
         { u" Grupo"_s, 31 },
     };
@@ -250,6 +250,8 @@ AccountRegister::AccountRegister(const AccountLedger &ledger, QWidget *parent)
             return v.toString();
         });
     }
+    for (int c : { 1, 4 })
+        alignMoneyColumn(Grid1, c);
     t1 = amountLabel(u"t1"_s, searchPage);
     {
         QPalette red = t1->palette();

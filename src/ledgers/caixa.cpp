@@ -44,8 +44,8 @@ namespace {
         { u" Tipo"_s, 50 },
         { u" Descritivo"_s, 58 },
         { u"  Grupo"_s, 39 },
-        { u" Débito"_s, 20 },
-        { u"  Crédito"_s, 20 },
+        { u" Débito"_s, 20, true },
+        { u"  Crédito"_s, 20, true },
         { u" Controle"_s, 9 },
     };
 
@@ -56,8 +56,8 @@ namespace {
         { u" Tipo"_s, 19 },
         { u" Descritivo"_s, 58 },
         { u"  Grupo"_s, 39 },
-        { u" Débito"_s, 20 },
-        { u"  Crédito"_s, 20 },
+        { u" Débito"_s, 20, true },
+        { u"  Crédito"_s, 20, true },
         { u" Controle"_s, 9 },
     };
 
@@ -202,6 +202,8 @@ CAIXA::CAIXA(QWidget *parent)
         captions << QString();
         Grid2->pagedModel()->setHeaders(captions);
         Grid2->pagedModel()->setStripeColour(kStripe);
+        for (int c : { 6, 7 })
+            alignMoneyColumn(Grid2, c);
         Grid2->pagedModel()->setFormatter([](int column, const QVariant &v) {
             if (column == 0)
                 return dayFirst(v.toString());

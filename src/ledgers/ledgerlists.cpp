@@ -1,5 +1,10 @@
 #include "ledgerlists.h"
 
+#include "fieldbehaviour.h"
+
+#include <QLayout>
+#include <QPalette>
+
 using namespace Qt::StringLiterals;
 
 namespace velonix {
@@ -24,6 +29,13 @@ static QDialog *editor(const LookupListDescription &list, QWidget *parent)
 {
     auto *dialog = new LookupListEditor(list, nullptr, parent);
     dialog->setModal(true);
+    // A small window of fixed size on the ledgers' grey.
+    dialog->setAutoFillBackground(true);
+    QPalette grey = dialog->palette();
+    grey.setColor(QPalette::Window, vbColor(0xE0E0E0));
+    dialog->setPalette(grey);
+    dialog->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+    dialog->layout()->setSizeConstraint(QLayout::SetFixedSize);
     return dialog;
 }
 

@@ -12,6 +12,8 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenuBar>
+#include <QStyledItemDelegate>
+#include <QTableView>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -108,12 +110,36 @@ QLabel *titleLabel(const QString &name, const QString &text, QWidget *parent)
 int columnWidth(const QFontMetrics &metrics, const GridColumn &column)
 {
     const int unit = qMax(4, metrics.averageCharWidth() * 3 / 4);
-    return qMax(column.width * unit, metrics.horizontalAdvance(column.caption) + 16);
+    const int width = qMax(column.width * unit, metrics.horizontalAdvance(column.caption) + 16);
+    // The cell's own margins and the grid line beside the widest amount.
+    return column.money ? qMax(width, metrics.horizontalAdvance(u"999.999.999,99"_s) + 16) : width;
 }
 
 } // namespace velonix
 
 namespace velonix {
+
+namespace {
+
+    class RightAligned : public QStyledItemDelegate
+    {
+    public:
+        using QStyledItemDelegate::QStyledItemDelegate;
+
+    protected:
+        void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+        {
+            QStyledItemDelegate::initStyleOption(option, index);
+            option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+        }
+    };
+
+} // namespace
+
+void alignMoneyColumn(QTableView *grid, int column)
+{
+    grid->setItemDelegateForColumn(column, new RightAligned(grid));
+}
 
 RecordSet listedRows(const PagedModel &grid)
 {

@@ -12,6 +12,7 @@ class QDialog;
 class QMenuBar;
 class QFontMetrics;
 class QLabel;
+class QTableView;
 class QToolButton;
 class QWidget;
 
@@ -49,10 +50,14 @@ struct GridColumn
 {
     QString caption;
     int width; // characters
+    bool money = false; // amounts: never narrower than the largest one a money field takes
 };
 // The caption's character count, scaled so that a ledger list fits its window, and never
-// narrower than the caption itself.
+// narrower than the caption itself (nor, for money, than 999.999.999,99).
 int columnWidth(const QFontMetrics &metrics, const GridColumn &column);
+
+// Right-aligns the amounts of a money column of a list grid.
+void alignMoneyColumn(QTableView *grid, int column);
 
 // The rows a list grid shows, as its cells hold them, for a report of that list: the
 // rows read for the screen are printed as they were read, never read again, so that

@@ -15,6 +15,7 @@
 #include "windowtest.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QComboBox>
 #include <QDate>
 #include <QFile>
@@ -66,6 +67,25 @@ void onModal(const QString &objectName, std::function<void(QWidget *)> fn, int t
         fn(modal);
         modal->close();
     });
+}
+
+// The columns of a cell's image that hold ink (text darker than the stripes and the
+// background): first and last, or {-1, -1} for none.
+std::pair<int, int> inkSpan(const QImage &image, const QRect &cell)
+{
+    int first = -1;
+    int last = -1;
+    for (int x = cell.left() + 1; x < cell.right(); ++x) {
+        for (int y = cell.top() + 1; y < cell.bottom(); ++y) {
+            if (qGray(image.pixel(x, y)) < 110) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+        }
+    }
+    return { first, last };
 }
 
 } // namespace
@@ -474,6 +494,76 @@ private slots:
         QCOMPARE(w.sa->text(), u"0,00"_s);
     }
 
+    // The money columns of every ledger grid show the largest amount a money field takes
+    // whole, and their amounts stand at the right of the column.
+    void moneyColumns_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("day debit") << u"CAIXA Grid1"_s << 5 << u"999.999.999,99"_s;
+        QTest::newRow("day credit") << u"CAIXA Grid1"_s << 6 << u"1,00"_s;
+        QTest::newRow("period debit") << u"CAIXA Grid2"_s << 6 << u"999.999.999,99"_s;
+        QTest::newRow("period credit") << u"CAIXA Grid2"_s << 7 << u"1,00"_s;
+        QTest::newRow("account amount") << u"receber"_s << 1 << u"999.999.999,99"_s;
+        QTest::newRow("account settled") << u"receber"_s << 4 << u"1,00"_s;
+    }
+    void moneyColumns()
+    {
+        QFETCH(QString, window);
+        QFETCH(int, column);
+        QFETCH(QString, amount);
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        post(today, D, 999'999'999'99);
+        post(today, C, 1'00);
+        {
+            Database db(u"a16.Mdb"_s);
+            db.exec(u"INSERT INTO a1 (codigo, c1, c2, c5, c12, c13, c16, V12, V16) VALUES "
+                    "('00001', :d, 'A receber', 'x', '999999999,99', :d, '1,00', 99999999999, 100)"_s,
+                { { u":d"_s, today } });
+        }
+        std::unique_ptr<QWidget> w;
+        QTableView *grid = nullptr;
+        if (window == u"receber"_s) {
+            auto *r = new AccountRegister(accountLedger(AccountKind::Receivable));
+            w.reset(r);
+            r->SSTab2->setCurrentIndex(1);
+            grid = r->Grid1;
+        } else {
+            auto *c = new CAIXA;
+            w.reset(c);
+            if (window.endsWith(u"Grid1"_s)) {
+                c->startDay();
+                grid = c->Grid1;
+            } else {
+                c->SSTab1->setCurrentIndex(1);
+                c->list(CashListing::All);
+                grid = c->Grid2;
+            }
+        }
+        w->resize(1024, 700);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        int row = -1;
+        for (int r = 0; r < grid->model()->rowCount() && row < 0; ++r) {
+            if (grid->model()->index(r, column).data().toString() == amount)
+                row = r;
+        }
+        QVERIFY(row >= 0);
+        grid->scrollTo(grid->model()->index(row, column));
+        const QRect cell = grid->visualRect(grid->model()->index(row, column));
+        const QImage image = grid->viewport()->grab().toImage();
+        const auto [first, last] = inkSpan(image, cell);
+        QVERIFY(first > cell.left() + 1);
+        // The whole amount: as wide as its text, not cut short to "9.…".
+        const int drawn = last - first + 1;
+        const int text = grid->fontMetrics().horizontalAdvance(amount);
+        QVERIFY2(drawn >= text - 4, qPrintable(u"%1 of %2 px"_s.arg(drawn).arg(text)));
+        // At the right: the gap after the text is the cell's margin only.
+        QVERIFY2(cell.right() - last < 10, qPrintable(u"gap %1"_s.arg(cell.right() - last)));
+        w->close();
+    }
+
     void listingEdges()
     {
         post(u"2026-02-01"_s, D, 1'00);
@@ -654,14 +744,21 @@ private slots:
                 accountLedger(caller == 1 ? AccountKind::Payable : AccountKind::Receivable));
         w->show();
         QString title;
+        bool fixedSize = false;
+        QColor background;
         onModal(editor, [&](QWidget *modal) {
             title = modal->windowTitle();
+            fixedSize = modal->minimumSize() == modal->maximumSize();
+            // What is drawn, not a setting: the window's own grey between its controls.
+            background = modal->grab().toImage().pixelColor(2, 2);
             auto *name = modal->findChild<QLineEdit *>(u"A1"_s);
             QTest::keyClicks(name, u"novo item"_s);
             modal->findChild<QPushButton *>(u"Command10"_s)->click();
         });
         w->findChild<QToolButton *>(button)->click();
         QCOMPARE(title, caption);
+        QVERIFY(fixedSize);
+        QCOMPARE(background, QColor(0xE0, 0xE0, 0xE0));
         QCOMPARE(Database(file, Settings::commonDbPassword()).scalar(u"SELECT A1 FROM A1"_s),
             u"NOVO ITEM"_s);
         w->close();
