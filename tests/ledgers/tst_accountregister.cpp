@@ -496,6 +496,29 @@ private slots:
         QCOMPARE(rowOf(AccountKind::Receivable, u"00001"_s).text(u"c16"_s), QString());
     }
 
+    // A list whose total no integer could hold says so; the list and total shown before
+    // stay, never a wrapped figure.
+    void totalThatWouldNotFit()
+    {
+        const AccountLedger &l = accountLedger(AccountKind::Payable);
+        store(AccountKind::Payable, l.openWord, u"2026-02-10"_s, 10'00);
+        AccountRegister w(l);
+        w.k1->setValue(u"01/02/2026"_s);
+        w.k2->setValue(u"28/02/2026"_s);
+        w.Command17->click();
+        QCOMPARE(w.t1->text(), u"10,00"_s);
+        Database(u"a15.Mdb"_s)
+            .exec(u"INSERT INTO a1 (codigo, c2, c12, c13, V12) VALUES "
+                  "('00002', :s, 'x', '2026-02-11', 5000000000000000000), "
+                  "('00003', :s, 'x', '2026-02-12', 5000000000000000000)"_s,
+                { { u":s"_s, l.openWord } });
+        w.Command17->click();
+        QCOMPARE(m_fixture.messages().shown().size(), 1);
+        QVERIFY(m_fixture.messages().last().contains(u"a15.Mdb"_s));
+        QCOMPARE(w.t1->text(), u"10,00"_s);
+        QCOMPARE(listedCodes(w), QStringList { u"00001"_s });
+    }
+
     void searches_data()
     {
         QTest::addColumn<AccountKind>("kind");
