@@ -47,6 +47,7 @@ public:
     QString lastText; // a money field's text before the edit being checked
     std::function<void()> enter;
     std::function<void()> exit;
+    std::function<void()> departure;
     std::function<void(int &)> key;
 };
 
@@ -69,16 +70,22 @@ FieldHooks *hooksOf(QWidget *field)
     return new FieldHooks(field);
 }
 
-// Runs a field's exit handler, once: the handler may move the focus, which would
-// leave the field again while it runs.
-void runExit(QWidget *field)
+// Runs a field's exit handler (and, when the focus really leaves, its departure
+// handler), once: either may move the focus, which would leave the field again while
+// it runs.
+void runExit(QWidget *field, bool departing)
 {
     FieldHooks *hooks = findHooks(field);
-    if (!hooks || !hooks->exit || hooks->inExit)
+    if (!hooks || hooks->inExit)
         return;
+    QPointer<FieldHooks> alive(hooks);
     hooks->inExit = true;
-    hooks->exit();
-    hooks->inExit = false;
+    if (hooks->exit)
+        hooks->exit();
+    if (alive && departing && hooks->departure)
+        hooks->departure();
+    if (alive)
+        hooks->inExit = false;
 }
 
 bool isMultiLine(const QWidget *w)
@@ -526,6 +533,11 @@ void FieldBehaviour::onExit(QWidget *field, std::function<void()> hook)
     hooksOf(field)->exit = std::move(hook);
 }
 
+void FieldBehaviour::onDeparture(QWidget *field, std::function<void()> hook)
+{
+    hooksOf(field)->departure = std::move(hook);
+}
+
 void FieldBehaviour::onKey(QWidget *field, std::function<void(int &)> hook)
 {
     hooksOf(field)->key = std::move(hook);
@@ -550,7 +562,7 @@ bool FieldBehaviour::commitFocusedField(QWidget *window)
     }
     if (behaviour && field && behaviour->refuseText(field))
         return false;
-    runExit(field);
+    runExit(field, false);
     return true;
 }
 
@@ -606,7 +618,7 @@ bool FieldBehaviour::leaveField(QWidget *field)
     setBackground(field, vbColor(LeftColour));
     if (refuseText(field))
         return false;
-    runExit(field);
+    runExit(field, true);
     return true;
 }
 

@@ -88,15 +88,24 @@ public:
     static void setNoSelectOnEntry(QWidget *field);
     // The field's own step when it gains the focus (after the selection and colour).
     static void onEnter(QWidget *field, std::function<void()> hook);
-    // The field's exit rule: runs each time it loses the focus, after the colour.
+    // The field's exit rule: its normalising (a money or date text written out in full),
+    // run each time it loses the focus, after the colour, and before every command
+    // (commitFocusedField).
     static void onExit(QWidget *field, std::function<void()> hook);
+    // The field's departure rule: what the field does when the focus really leaves it
+    // (a look-up that fills other fields from what was typed), after its exit rule. A
+    // command started from the field (a menu item, a shortcut) never runs it: the
+    // clerk has not left the field, and a look-up would overwrite what was typed in
+    // the fields it fills.
+    static void onDeparture(QWidget *field, std::function<void()> hook);
     // The field's own key rule, run before the common ones; it may change the key
     // or swallow it (key = 0).
     static void onKey(QWidget *field, std::function<void(int &key)> hook);
 
-    // Runs the exit rule of the window's field that has the focus, leaving the focus
-    // where it is. Every command (button, menu item, shortcut) calls it first, so that
-    // what it saves or searches is what leaving the field would have left. False when
+    // Runs the exit rule of the window's field that has the focus (its departure rule
+    // not), leaving the focus where it is. Every command (button, menu item, shortcut)
+    // calls it first, so that what it saves or searches is the field's text as its
+    // refusing and normalising rules leave it. False when
     // a field refuses its text (a money field holding no amount; the message has been
     // shown and the field has the focus): the command then does nothing.
     static bool commitFocusedField(QWidget *window);

@@ -390,17 +390,22 @@ void tst_FieldBehaviour::commitFocusedFieldKeepsFocus()
 {
     Form form(2);
     int exits = 0;
+    QStringList departures;
     FieldBehaviour::onExit(form.edits[1], [&] {
         ++exits;
         if (form.edits[1]->text().isEmpty())
             form.edits[1]->setText(u"0,00"_s);
     });
+    // A look-up: it sees what the exit rule left.
+    FieldBehaviour::onDeparture(form.edits[1], [&] { departures << form.edits[1]->text(); });
     QVERIFY(form.show());
     form.edits[1]->setFocus();
 
-    // A menu command does not take the focus; it commits the field first.
+    // A menu command does not take the focus; it commits the field first, its look-up
+    // not run.
     FieldBehaviour::commitFocusedField(&form.window);
     QCOMPARE(exits, 1);
+    QCOMPARE(departures, QStringList());
     QCOMPARE(form.edits[1]->text(), u"0,00"_s);
     QCOMPARE(QApplication::focusWidget(), form.edits[1]);
     QCOMPARE(form.edits[1]->palette().color(QPalette::Base), Entered);
@@ -409,6 +414,13 @@ void tst_FieldBehaviour::commitFocusedFieldKeepsFocus()
     FieldBehaviour::onExit(form.edits[0], [] { QFAIL("the unfocused field's rule ran"); });
     FieldBehaviour::commitFocusedField(&form.window);
     QCOMPARE(exits, 2);
+    QCOMPARE(departures, QStringList());
+
+    // Really leaving runs both, the exit rule first.
+    form.edits[1]->clear();
+    QTest::mouseClick(form.edits[0], Qt::LeftButton);
+    QCOMPARE(exits, 3);
+    QCOMPARE(departures, QStringList { u"0,00"_s });
 }
 
 void tst_FieldBehaviour::exitRuleOpeningAWindowKeepsTheMove_data()
