@@ -32,6 +32,10 @@ namespace {
 
 constexpr quint32 EnteredColour = 0xC0FFFF; // light yellow
 constexpr quint32 LeftColour = 0xFFFFFF;    // white
+// The largest amount a money field takes, 999.999.999,99: more than the office could
+// mean, and small enough that no sum of a file's amounts can leave the range the
+// totals are kept in.
+constexpr qint64 largestTypedCents = 99'999'999'999;
 
 // What a window has set on one of its fields. Lives as a child of the field, so it
 // goes with it.
@@ -301,7 +305,10 @@ QString moneyText(QWidget *field)
 bool holdsAmountOrNothing(QWidget *field)
 {
     const QString text = moneyText(field);
-    return text.trimmed().isEmpty() || Money::parse(text).has_value();
+    if (text.trimmed().isEmpty())
+        return true;
+    const std::optional<Money> amount = Money::parse(text);
+    return amount && amount->cents() <= largestTypedCents && amount->cents() >= -largestTypedCents;
 }
 
 // Back into a field, its tab pages brought forward first.
@@ -688,7 +695,13 @@ bool FieldBehaviour::handleKey(QWidget *field, QKeyEvent *event)
                     edit->setText(head);
                     return true;
                 }
-                DecimalKeyFilter(edit->text(), key);
+                // The key replaces the selection: a comma in the text it replaces
+                // (the whole "0,00" selected on entry) is no second comma.
+                // So ",50" typed over it is fifty centavos, never 50,00.
+                QString kept = edit->text();
+                if (edit->hasSelectedText())
+                    kept.remove(edit->selectionStart(), edit->selectedText().size());
+                DecimalKeyFilter(kept, key);
             }
         } else {
             if (combo && hooks && hooks->autoComplete)

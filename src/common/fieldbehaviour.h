@@ -71,14 +71,16 @@ public:
     static void installDialog(QDialog *dialog);
 
     // Money field. Typing and pasting follow one rule: Enter moves on, then only
-    // digits, backspace and one decimal comma pass, and a "." becomes ",". A separator
-    // typed (or pasted) right after a comma and exactly three digits turns that comma
-    // back into a thousands point, so "1.234,56" comes in as "1234,56". A paste or
-    // other edit with anything the keys would refuse is undone. On leaving (and in
-    // commitFocusedField) a text that is not an amount, more than two decimals above
-    // all ("1,23456", "1,500"), is refused: moneyHelpText() is shown and the field
-    // keeps the focus, its exit rule not run. An empty field may be left: the window's
-    // exit rule says what empty means.
+    // digits, backspace and one decimal comma pass (a comma in the selection the key
+    // replaces does not count: ",50" typed over "0,00" is fifty centavos), and a "."
+    // becomes ",". A separator typed (or pasted) right after a comma and exactly three
+    // digits turns that comma back into a thousands point, so "1.234,56" comes in as
+    // "1234,56". A paste or other edit with anything the keys would refuse is undone.
+    // On leaving (and in commitFocusedField) a text that is not an amount, more than
+    // two decimals above all ("1,23456", "1,500"), or an amount above 999.999.999,99
+    // (so that no sum of a file's amounts can overflow), is refused: moneyHelpText()
+    // is shown and the field keeps the focus, its exit rule not run. An empty field may
+    // be left: the window's exit rule says what empty means.
     static void setMoneyField(QWidget *field);
     // "Valor inválido. Digite o valor com no máximo duas casas decimais, …"
     static QString moneyHelpText();

@@ -2,6 +2,7 @@
 #include "flexgrid.h"
 #include "maskedbox.h"
 #include "messages.h"
+#include "money.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -106,6 +107,8 @@ private slots:
     void moneyFieldPaste();
     void moneyTypedOrPasted_data();
     void moneyTypedOrPasted();
+    void moneyTypedOverTheText_data();
+    void moneyTypedOverTheText();
     void commandStopsOnMoneyThatIsNoAmount();
 
     void dialogKeepsEnterAndEscape();
@@ -558,6 +561,43 @@ void tst_FieldBehaviour::moneyTypedOrPasted_data()
     QTest::newRow("thousands alone") << u"1.500"_s << u"1,500"_s << false;
     QTest::newRow("comma alone") << u","_s << u","_s << false;
     QTest::newRow("empty") << QString() << QString() << true;
+    QTest::newRow("centavos alone") << u",50"_s << u",50"_s << true;
+    QTest::newRow("largest amount") << u"999.999.999,99"_s << u"999999999,99"_s << true;
+    QTest::newRow("above the largest amount")
+        << u"1.000.000.000,00"_s << u"1000000000,00"_s << false;
+    QTest::newRow("far above, still a number")
+        << u"92233720368547758,07"_s << u"92233720368547758,07"_s << false;
+}
+
+void tst_FieldBehaviour::moneyTypedOverTheText_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("cents");
+    QTest::newRow("leading comma is centavos") << u",50"_s << u",50"_s << qint64(50);
+    QTest::newRow("leading point is centavos") << u".5"_s << u",5"_s << qint64(50);
+    QTest::newRow("whole amount") << u"7"_s << u"7"_s << qint64(700);
+    QTest::newRow("amount with decimals") << u"12.34"_s << u"12,34"_s << qint64(1234);
+}
+
+// Entered by Tab, a money field has its whole text selected ("0,00"): the keys replace
+// it, so its comma does not keep out the comma typed.
+void tst_FieldBehaviour::moneyTypedOverTheText()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, text);
+    QFETCH(qint64, cents);
+    Form form(1);
+    MaskEdBox *money = addMoneyBox(form);
+    money->setValue(u"0,00"_s);
+    QVERIFY(form.show());
+    form.edits[0]->setFocus();
+    QTest::keyClick(form.edits[0], Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), money);
+    QTRY_COMPARE(money->selectedText(), u"0,00"_s);
+    QTest::keyClicks(money, keys);
+    QCOMPARE(money->value(), text);
+    QCOMPARE(Money::parse(money->value())->cents(), cents);
 }
 
 // Typed or pasted, an amount comes in the same; what is no amount of at most two
