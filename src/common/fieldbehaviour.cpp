@@ -124,11 +124,35 @@ QLineEdit *lineEditOf(QWidget *field)
     return nullptr;
 }
 
+// A list that only chooses is drawn as a shaded button, whatever its palette says: its
+// face takes a colour only from a style sheet, which draws it flat, as a text box.
+void paintChoiceList(QComboBox *combo, const QColor &colour)
+{
+    combo->setProperty("vx_choiceList", true);
+    combo->setStyleSheet(u"QComboBox { background-color: %1; border: 1px solid #8f8f8f; "
+                         "border-radius: 2px; padding: 1px 4px; } "
+                         "QComboBox:disabled { background-color: palette(button); color: gray; }"_s
+                             .arg(colour.name()));
+}
+
+bool isChoiceList(QWidget *w)
+{
+    auto *combo = qobject_cast<QComboBox *>(w);
+    return combo && !combo->isEditable();
+}
+
 void setBackground(QWidget *field, const QColor &colour)
 {
     QPalette p = field->palette();
     p.setColor(QPalette::Base, colour);
     field->setPalette(p);
+    if (isChoiceList(field)) {
+        paintChoiceList(static_cast<QComboBox *>(field), colour);
+    } else if (field->property("vx_choiceList").toBool()) {
+        // Made editable since: its line edit shows the palette's colour again.
+        field->setProperty("vx_choiceList", false);
+        field->setStyleSheet(QString());
+    }
 }
 
 void selectWholeText(QWidget *field)
@@ -599,6 +623,9 @@ void FieldBehaviour::watch(QWidget *widget)
         button->setAutoDefault(false);
         button->setDefault(false);
     }
+    // White until entered, as every other field.
+    if (isChoiceList(widget))
+        paintChoiceList(static_cast<QComboBox *>(widget), vbColor(LeftColour));
     if (auto *plain = qobject_cast<QPlainTextEdit *>(widget))
         plain->setTabChangesFocus(true);
     if (auto *rich = qobject_cast<QTextEdit *>(widget))

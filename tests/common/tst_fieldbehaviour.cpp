@@ -95,6 +95,8 @@ private slots:
     void entrySelectsAllAndColours();
     void mouseEntryStillSelectsAll();
     void fieldsAddedLaterAndListsBehaveAlike();
+    void enteredFieldsAreDrawnLightYellow_data();
+    void enteredFieldsAreDrawnLightYellow();
     void exitRuleRunsOnLeaving();
     void commitFocusedFieldKeepsFocus();
     void exitRuleOpeningAWindowKeepsTheMove_data();
@@ -367,6 +369,40 @@ void tst_FieldBehaviour::fieldsAddedLaterAndListsBehaveAlike()
     combo->lineEdit()->setCursorPosition(0);
     QTest::keyClicks(combo, u"a"_s);
     QCOMPARE(combo->currentText(), u"aANTONIO"_s);
+}
+
+void tst_FieldBehaviour::enteredFieldsAreDrawnLightYellow_data()
+{
+    QTest::addColumn<bool>("editable");
+    QTest::newRow("choose-only list") << false;
+    QTest::newRow("list that takes typing") << true;
+}
+
+// What is drawn, not only the colour set: a list that only chooses draws itself with
+// other colours than a text box does.
+void tst_FieldBehaviour::enteredFieldsAreDrawnLightYellow()
+{
+    QFETCH(bool, editable);
+    Form form(1);
+    auto *combo = new QComboBox(&form.window);
+    combo->setEditable(editable);
+    combo->addItems({ u"A VISTA"_s, u"FATURAR"_s });
+    combo->setMinimumWidth(200);
+    form.window.layout()->addWidget(combo);
+    QVERIFY(form.show());
+    // A point of the box's face away from its text and its arrow.
+    const auto face = [combo] {
+        const QImage image = combo->grab().toImage();
+        return image.pixelColor(image.width() * 3 / 5, image.height() / 2);
+    };
+    QCOMPARE(face(), Left);
+    form.edits[0]->setFocus();
+    QTest::keyClick(form.edits[0], Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), combo);
+    QCOMPARE(face(), Entered);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), form.edits[0]);
+    QCOMPARE(face(), Left);
 }
 
 void tst_FieldBehaviour::exitRuleRunsOnLeaving()
