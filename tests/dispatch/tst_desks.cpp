@@ -1,8 +1,11 @@
 #include "accountentry.h"
 #include "billing.h"
+#include "branchrecord.h"
 #include "cashentry.h"
+#include "datafiles.h"
 #include "desklock.h"
 #include "dispatchfixture.h"
+#include "employeerecord.h"
 #include "orderpostings.h"
 #include "serviceorder.h"
 #include "testfolder.h"
@@ -34,6 +37,8 @@ private slots:
     void postingWaitsForAnotherDesksLock_data();
     void postingWaitsForAnotherDesksLock();
     void settleWaitsForTheCashBooksLock();
+    void employeeAndCompanyWaitForTheirSecondFile_data();
+    void employeeAndCompanyWaitForTheirSecondFile();
 
 private:
     std::unique_ptr<TestFolder> m_folder;
@@ -101,6 +106,40 @@ void tst_Desks::settleWaitsForTheCashBooksLock()
     }
     QCOMPARE(rows(cashFileName(), u"cada"_s, { u"A3"_s, u"A5"_s }),
              QStringList { u"A3=0000001|A5=2500"_s });
+}
+
+void tst_Desks::employeeAndCompanyWaitForTheirSecondFile_data()
+{
+    QTest::addColumn<QString>("locked");
+    QTest::newRow("employee with the rights file") << u"a5us.Mdb"_s;
+    QTest::newRow("company with the branches") << u"A3.Mdb"_s;
+}
+
+void tst_Desks::employeeAndCompanyWaitForTheirSecondFile()
+{
+    QFETCH(QString, locked);
+    {
+        DeskLock otherDesk(dataFilePath(locked), std::chrono::milliseconds(300));
+        QVERIFY(otherDesk.held());
+        if (locked == u"a5us.Mdb"_s) {
+            EmployeeRecord e;
+            e.x1 = u"BIA"_s;
+            QCOMPARE(saveEmployee(e, u"segredo"_s, { { u"Funcionários"_s, u"Sim"_s } }).outcome,
+                     EmployeeSaveResult::Saved);
+        } else {
+            HeadOfficeRecord office;
+            office.e1 = u"ENTREGAS LTDA"_s;
+            BranchRecord branch;
+            branch.x1 = u"CENTRO"_s;
+            QVERIFY(saveCompany(office, branch) > 0);
+        }
+    }
+    if (locked == u"a5us.Mdb"_s)
+        QCOMPARE(Database(u"a5us.Mdb"_s, databasePassword(DbPassword::Rights))
+                     .scalar(u"SELECT count(*) FROM a1"_s),
+                 u"1"_s);
+    else
+        QCOMPARE(BranchRecord::all().size(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_Desks)
