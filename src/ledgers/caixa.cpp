@@ -418,7 +418,7 @@ void CAIXA::showTotals()
     sa->setText(m_opening.format());
     t1->setText(m_debits.format());
     t2->setText(m_credits.format());
-    t3->setText((m_opening - m_debits + m_credits).format());
+    guarded(this, [this] { t3->setText((m_opening - m_debits + m_credits).format()); });
 }
 
 void CAIXA::clearEntryFields()
@@ -476,7 +476,7 @@ void CAIXA::save()
 
     if (row.date == m_shownDay) {
         appendRow(row);
-        (row.operation == cashDebit() ? m_debits : m_credits) += row.amount;
+        guarded(this, [&] { (row.operation == cashDebit() ? m_debits : m_credits) += row.amount; });
         showTotals();
         // The rows above keep their stripes: only the new row takes its colour, by the
         // rule StripeGridRows paints the whole grid with.
