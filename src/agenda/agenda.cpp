@@ -349,7 +349,7 @@ AGENDA::AGENDA(QWidget *parent)
         QTimer::singleShot(0, a4, [this] { a4->lineEdit()->deselect(); });
     });
     a3->installEventFilter(this);
-    FieldBehaviour::onExit(A1, [this] { leaveDate(); });
+    FieldBehaviour::onDeparture(A1, [this] { leaveDate(); });
 
     // The load.
     resize(sizeHint());

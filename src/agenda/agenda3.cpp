@@ -110,11 +110,9 @@ AGENDA3::AGENDA3(QWidget *parent)
     FieldBehaviour::setAutoComplete(a3);
     FieldBehaviour::onEnter(A1, [this] { emptyList(); });
     FieldBehaviour::onExit(A1, [this] { todayUnlessValid(A1); });
-    FieldBehaviour::onExit(A2, [this] {
-        todayUnlessValid(A2);
-        periodSearch();
-    });
-    FieldBehaviour::onExit(a3, [this] { groupSearch(); });
+    FieldBehaviour::onExit(A2, [this] { todayUnlessValid(A2); });
+    FieldBehaviour::onDeparture(A2, [this] { periodSearch(); });
+    FieldBehaviour::onDeparture(a3, [this] { groupSearch(); });
 
     resize(720, 420);
     CenterForm(this);

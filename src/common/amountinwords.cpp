@@ -104,7 +104,7 @@ QString AmountInWords(const QString &amount)
     if (text.isEmpty()) {
         // No reais: the cents stand alone, or the amount is zero.
         if (centWords.isEmpty())
-            return u"Zero real."_s;
+            return u"Zero reais."_s;
         return centWords.left(1).toUpper() + centWords.mid(1) + centUnit;
     }
 

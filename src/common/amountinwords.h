@@ -33,7 +33,7 @@ QString GroupToWords(const QString &threeDigits);
 // is not read (but may not be a digit) and exactly two cent digits.
 // Amounts below one real write the cents alone with a capital, ",50" -> "Cinquenta
 // centavos.", ",01" -> "Um centavo." ("Hum" guards integer amounts only); a zero
-// amount (",00", "0,00") is "Zero real.". The empty text, and any text that is not
+// amount (",00", "0,00") is "Zero reais.". The empty text, and any text that is not
 // an amount of that shape, gives the empty text.
 QString AmountInWords(const QString &amount);
 

@@ -487,6 +487,25 @@ Statement &prepared(Connection &c, const QString &sql, int *rc)
     return *c.statements.insert(sql, st);
 }
 
+// Of these schemas, those whose file another connection holds the write lock of: the
+// file a desk waited for in vain, so that the message names it.
+QStringList lockedSchemas(sqlite3 *handle, const QStringList &schemas)
+{
+    QStringList locked;
+    for (const QString &schema : schemas) {
+        sqlite3_file *file = nullptr;
+        const QByteArray name = schema.toUtf8();
+        if (sqlite3_file_control(handle, name.constData(), SQLITE_FCNTL_FILE_POINTER, &file)
+                != SQLITE_OK
+            || !file || !file->pMethods)
+            continue;
+        int reserved = 0;
+        if (file->pMethods->xCheckReservedLock(file, &reserved) == SQLITE_OK && reserved)
+            locked << schema;
+    }
+    return locked;
+}
+
 } // namespace
 
 QString Database::describeFailure(int engineCode, const QString &engineText)
@@ -652,6 +671,12 @@ QString Database::fileOfSchema(const QString &schema) const
     return found == m_conn->attached.cend() ? m_fileName : found->fileName;
 }
 
+QString Database::fileOfTable(const QString &table) const
+{
+    const qsizetype dot = table.indexOf(u'.');
+    return dot < 0 ? m_fileName : fileOfSchema(table.left(dot).trimmed().remove(u'"'));
+}
+
 void Database::fail(const QString &reason) const
 {
     throw DbError(m_fileName, reason);
@@ -800,7 +825,38 @@ QString Database::scalar(const QString &sql, const Params &params) const
 
 void Database::beginImmediate()
 {
-    exec(u"BEGIN IMMEDIATE"_s);
+    // Prepared afresh every time, never taken from the statement cache: a BEGIN reserves
+    // the files attached when it was prepared, so a cached one reused after an ATTACH
+    // would reserve the main file alone, and a write to an attached file would then be
+    // refused at once (a reader is never made to wait) whenever another desk writes it.
+    // Taking every file's write lock here makes the transaction wait for them like any
+    // other save.
+    Connection &c = *m_conn;
+    sqlite3_stmt *stmt = nullptr;
+    int rc = sqlite3_prepare_v2(c.handle, "BEGIN IMMEDIATE", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE)
+            rc = SQLITE_OK;
+    }
+    // Finalizing gives up the locks already taken and leaves the failure as the
+    // connection's message.
+    sqlite3_finalize(stmt);
+    if (rc == SQLITE_OK)
+        return markBegun();
+    QStringList locked;
+    if ((rc & 0xff) == SQLITE_BUSY) {
+        // A desk that waited in vain is told which file another desk kept locked.
+        QStringList schemas { u"main"_s };
+        for (auto it = c.attached.cbegin(); it != c.attached.cend(); ++it)
+            schemas << it.key();
+        locked = lockedSchemas(c.handle, schemas);
+    }
+    fail(rc, locked);
+}
+
+void Database::markBegun()
+{
     m_conn->writtenInTransaction.clear();
     m_inTransaction = true;
 }

@@ -134,6 +134,9 @@ public:
     bool inTransaction() const { return m_inTransaction; }
 
     const QString &fileName() const { return m_fileName; }
+    // The data file that holds a table as a statement names it: "ca.cada" is in the file
+    // attached as "ca", "cada" and "main.cada" in this object's own file.
+    QString fileOfTable(const QString &table) const;
     // A Qt SQL connection of the same file, for code that needs Qt's SQL classes: it is a
     // connection of its own, opened at the first call and closed with this object, so
     // it does not see this object's uncommitted writes.
@@ -161,6 +164,7 @@ private:
     void run(const QString &sql, const Params &params, RecordSet *rows,
              const std::function<bool(const RowReader &)> *visit = nullptr) const;
     QString fileOfSchema(const QString &schema) const;
+    void markBegun();
 
     QString m_fileName;
     std::shared_ptr<detail::Connection> m_conn;

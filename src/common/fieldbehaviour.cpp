@@ -32,6 +32,10 @@ namespace {
 
 constexpr quint32 EnteredColour = 0xC0FFFF; // light yellow
 constexpr quint32 LeftColour = 0xFFFFFF;    // white
+// The largest amount a money field takes, 999.999.999,99: more than the office could
+// mean, and small enough that no sum of a file's amounts can leave the range the
+// totals are kept in.
+constexpr qint64 largestTypedCents = 99'999'999'999;
 
 // What a window has set on one of its fields. Lives as a child of the field, so it
 // goes with it.
@@ -47,6 +51,7 @@ public:
     QString lastText; // a money field's text before the edit being checked
     std::function<void()> enter;
     std::function<void()> exit;
+    std::function<void()> departure;
     std::function<void(int &)> key;
 };
 
@@ -69,16 +74,22 @@ FieldHooks *hooksOf(QWidget *field)
     return new FieldHooks(field);
 }
 
-// Runs a field's exit handler, once: the handler may move the focus, which would
-// leave the field again while it runs.
-void runExit(QWidget *field)
+// Runs a field's exit handler (and, when the focus really leaves, its departure
+// handler), once: either may move the focus, which would leave the field again while
+// it runs.
+void runExit(QWidget *field, bool departing)
 {
     FieldHooks *hooks = findHooks(field);
-    if (!hooks || !hooks->exit || hooks->inExit)
+    if (!hooks || hooks->inExit)
         return;
+    QPointer<FieldHooks> alive(hooks);
     hooks->inExit = true;
-    hooks->exit();
-    hooks->inExit = false;
+    if (hooks->exit)
+        hooks->exit();
+    if (alive && departing && hooks->departure)
+        hooks->departure();
+    if (alive)
+        hooks->inExit = false;
 }
 
 bool isMultiLine(const QWidget *w)
@@ -113,11 +124,35 @@ QLineEdit *lineEditOf(QWidget *field)
     return nullptr;
 }
 
+// A list that only chooses is drawn as a shaded button, whatever its palette says: its
+// face takes a colour only from a style sheet, which draws it flat, as a text box.
+void paintChoiceList(QComboBox *combo, const QColor &colour)
+{
+    combo->setProperty("vx_choiceList", true);
+    combo->setStyleSheet(u"QComboBox { background-color: %1; border: 1px solid #8f8f8f; "
+                         "border-radius: 2px; padding: 1px 4px; } "
+                         "QComboBox:disabled { background-color: palette(button); color: gray; }"_s
+                             .arg(colour.name()));
+}
+
+bool isChoiceList(QWidget *w)
+{
+    auto *combo = qobject_cast<QComboBox *>(w);
+    return combo && !combo->isEditable();
+}
+
 void setBackground(QWidget *field, const QColor &colour)
 {
     QPalette p = field->palette();
     p.setColor(QPalette::Base, colour);
     field->setPalette(p);
+    if (isChoiceList(field)) {
+        paintChoiceList(static_cast<QComboBox *>(field), colour);
+    } else if (field->property("vx_choiceList").toBool()) {
+        // Made editable since: its line edit shows the palette's colour again.
+        field->setProperty("vx_choiceList", false);
+        field->setStyleSheet(QString());
+    }
 }
 
 void selectWholeText(QWidget *field)
@@ -294,7 +329,10 @@ QString moneyText(QWidget *field)
 bool holdsAmountOrNothing(QWidget *field)
 {
     const QString text = moneyText(field);
-    return text.trimmed().isEmpty() || Money::parse(text).has_value();
+    if (text.trimmed().isEmpty())
+        return true;
+    const std::optional<Money> amount = Money::parse(text);
+    return amount && amount->cents() <= largestTypedCents && amount->cents() >= -largestTypedCents;
 }
 
 // Back into a field, its tab pages brought forward first.
@@ -526,6 +564,11 @@ void FieldBehaviour::onExit(QWidget *field, std::function<void()> hook)
     hooksOf(field)->exit = std::move(hook);
 }
 
+void FieldBehaviour::onDeparture(QWidget *field, std::function<void()> hook)
+{
+    hooksOf(field)->departure = std::move(hook);
+}
+
 void FieldBehaviour::onKey(QWidget *field, std::function<void(int &)> hook)
 {
     hooksOf(field)->key = std::move(hook);
@@ -550,7 +593,7 @@ bool FieldBehaviour::commitFocusedField(QWidget *window)
     }
     if (behaviour && field && behaviour->refuseText(field))
         return false;
-    runExit(field);
+    runExit(field, false);
     return true;
 }
 
@@ -580,6 +623,9 @@ void FieldBehaviour::watch(QWidget *widget)
         button->setAutoDefault(false);
         button->setDefault(false);
     }
+    // White until entered, as every other field.
+    if (isChoiceList(widget))
+        paintChoiceList(static_cast<QComboBox *>(widget), vbColor(LeftColour));
     if (auto *plain = qobject_cast<QPlainTextEdit *>(widget))
         plain->setTabChangesFocus(true);
     if (auto *rich = qobject_cast<QTextEdit *>(widget))
@@ -606,7 +652,7 @@ bool FieldBehaviour::leaveField(QWidget *field)
     setBackground(field, vbColor(LeftColour));
     if (refuseText(field))
         return false;
-    runExit(field);
+    runExit(field, true);
     return true;
 }
 
@@ -676,7 +722,13 @@ bool FieldBehaviour::handleKey(QWidget *field, QKeyEvent *event)
                     edit->setText(head);
                     return true;
                 }
-                DecimalKeyFilter(edit->text(), key);
+                // The key replaces the selection: a comma in the text it replaces
+                // (the whole "0,00" selected on entry) is no second comma.
+                // So ",50" typed over it is fifty centavos, never 50,00.
+                QString kept = edit->text();
+                if (edit->hasSelectedText())
+                    kept.remove(edit->selectionStart(), edit->selectedText().size());
+                DecimalKeyFilter(kept, key);
             }
         } else {
             if (combo && hooks && hooks->autoComplete)

@@ -71,14 +71,16 @@ public:
     static void installDialog(QDialog *dialog);
 
     // Money field. Typing and pasting follow one rule: Enter moves on, then only
-    // digits, backspace and one decimal comma pass, and a "." becomes ",". A separator
-    // typed (or pasted) right after a comma and exactly three digits turns that comma
-    // back into a thousands point, so "1.234,56" comes in as "1234,56". A paste or
-    // other edit with anything the keys would refuse is undone. On leaving (and in
-    // commitFocusedField) a text that is not an amount, more than two decimals above
-    // all ("1,23456", "1,500"), is refused: moneyHelpText() is shown and the field
-    // keeps the focus, its exit rule not run. An empty field may be left: the window's
-    // exit rule says what empty means.
+    // digits, backspace and one decimal comma pass (a comma in the selection the key
+    // replaces does not count: ",50" typed over "0,00" is fifty centavos), and a "."
+    // becomes ",". A separator typed (or pasted) right after a comma and exactly three
+    // digits turns that comma back into a thousands point, so "1.234,56" comes in as
+    // "1234,56". A paste or other edit with anything the keys would refuse is undone.
+    // On leaving (and in commitFocusedField) a text that is not an amount, more than
+    // two decimals above all ("1,23456", "1,500"), or an amount above 999.999.999,99
+    // (so that no sum of a file's amounts can overflow), is refused: moneyHelpText()
+    // is shown and the field keeps the focus, its exit rule not run. An empty field may
+    // be left: the window's exit rule says what empty means.
     static void setMoneyField(QWidget *field);
     // "Valor inválido. Digite o valor com no máximo duas casas decimais, …"
     static QString moneyHelpText();
@@ -88,15 +90,24 @@ public:
     static void setNoSelectOnEntry(QWidget *field);
     // The field's own step when it gains the focus (after the selection and colour).
     static void onEnter(QWidget *field, std::function<void()> hook);
-    // The field's exit rule: runs each time it loses the focus, after the colour.
+    // The field's exit rule: its normalising (a money or date text written out in full),
+    // run each time it loses the focus, after the colour, and before every command
+    // (commitFocusedField).
     static void onExit(QWidget *field, std::function<void()> hook);
+    // The field's departure rule: what the field does when the focus really leaves it
+    // (a look-up that fills other fields from what was typed), after its exit rule. A
+    // command started from the field (a menu item, a shortcut) never runs it: the
+    // clerk has not left the field, and a look-up would overwrite what was typed in
+    // the fields it fills.
+    static void onDeparture(QWidget *field, std::function<void()> hook);
     // The field's own key rule, run before the common ones; it may change the key
     // or swallow it (key = 0).
     static void onKey(QWidget *field, std::function<void(int &key)> hook);
 
-    // Runs the exit rule of the window's field that has the focus, leaving the focus
-    // where it is. Every command (button, menu item, shortcut) calls it first, so that
-    // what it saves or searches is what leaving the field would have left. False when
+    // Runs the exit rule of the window's field that has the focus (its departure rule
+    // not), leaving the focus where it is. Every command (button, menu item, shortcut)
+    // calls it first, so that what it saves or searches is the field's text as its
+    // refusing and normalising rules leave it. False when
     // a field refuses its text (a money field holding no amount; the message has been
     // shown and the field has the focus): the command then does nothing.
     static bool commitFocusedField(QWidget *window);

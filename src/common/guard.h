@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "messages.h"
+#include "money.h"
 
 class QWidget;
 
@@ -16,8 +17,9 @@ int overrideCursorDepth();
 void restoreOverrideCursors(int depth);
 
 // Runs one handler's work. An engine failure stops the handler, is shown in a
-// message box naming the file and the reason, and the program goes on; an hourglass
-// the failed handler set is taken back. Returns false when it failed.
+// message box naming the file and the reason, and the program goes on; a sum of
+// amounts out of range does the same with its own message. An hourglass the failed
+// handler set is taken back. Returns false when it failed.
 template<typename Fn>
 bool guarded(QWidget *parent, Fn &&fn)
 {
@@ -28,6 +30,9 @@ bool guarded(QWidget *parent, Fn &&fn)
     } catch (const DbError &e) {
         restoreOverrideCursors(cursors);
         Messages::error(parent, e.userText());
+    } catch (const MoneyOverflow &) {
+        restoreOverrideCursors(cursors);
+        Messages::error(parent, MoneyOverflow::userText());
     }
     return false;
 }

@@ -50,6 +50,17 @@ namespace {
 
 } // namespace
 
+MoneyOverflow::MoneyOverflow()
+    : std::overflow_error("money sum out of range")
+{
+}
+
+QString MoneyOverflow::userText()
+{
+    using namespace Qt::StringLiterals;
+    return u"O valor total é grande demais para ser calculado. Confira os valores lançados."_s;
+}
+
 std::optional<Money> Money::parse(const QString &text)
 {
     QStringView rest = QStringView(text).trimmed();

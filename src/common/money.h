@@ -5,8 +5,19 @@
 
 #include <compare>
 #include <optional>
+#include <stdexcept>
 
 namespace velonix {
+
+// A sum or difference of amounts beyond what an amount can hold: an error the window
+// shows (guarded()), never a wrong figure.
+class MoneyOverflow : public std::overflow_error
+{
+public:
+    MoneyOverflow();
+    // "O valor total é grande demais…" as the message box shows it.
+    static QString userText();
+};
 
 // An exact amount of money in integer centavos. Money fields, the registers and the
 // ledgers read and write it through parse() and format(); no binary floating point
@@ -33,23 +44,40 @@ public:
     // amount in words takes.
     QString plain() const;
 
-    friend constexpr Money operator+(Money a, Money b) { return Money(a.m_cents + b.m_cents); }
-    friend constexpr Money operator-(Money a, Money b) { return Money(a.m_cents - b.m_cents); }
-    constexpr Money operator-() const { return Money(-m_cents); }
+    // Checked: a result out of range throws MoneyOverflow.
+    friend constexpr Money operator+(Money a, Money b)
+    {
+        return Money(checked(a.m_cents, b.m_cents, false));
+    }
+    friend constexpr Money operator-(Money a, Money b)
+    {
+        return Money(checked(a.m_cents, b.m_cents, true));
+    }
+    constexpr Money operator-() const { return Money(checked(0, m_cents, true)); }
     constexpr Money &operator+=(Money other)
     {
-        m_cents += other.m_cents;
+        m_cents = checked(m_cents, other.m_cents, false);
         return *this;
     }
     constexpr Money &operator-=(Money other)
     {
-        m_cents -= other.m_cents;
+        m_cents = checked(m_cents, other.m_cents, true);
         return *this;
     }
     friend constexpr bool operator==(Money a, Money b) = default;
     friend constexpr std::strong_ordering operator<=>(Money a, Money b) = default;
 
 private:
+    static constexpr qint64 checked(qint64 a, qint64 b, bool subtract)
+    {
+        qint64 result = 0;
+        const bool out = subtract ? __builtin_sub_overflow(a, b, &result)
+                                  : __builtin_add_overflow(a, b, &result);
+        if (out)
+            throw MoneyOverflow();
+        return result;
+    }
+
     constexpr explicit Money(qint64 cents)
         : m_cents(cents)
     {

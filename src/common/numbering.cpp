@@ -72,7 +72,7 @@ QString nextNumericCode(const Database &db, const NumberedTable &t)
         // such codes cannot be told apart nor continued.
         qulonglong value = 0;
         if (!continuable(top, &value))
-            throw DbError(db.fileName(), u"não há código seguinte a %1."_s.arg(top));
+            throw DbError(db.fileOfTable(t.table), u"não há código seguinte a %1."_s.arg(top));
         next = value + 1;
     }
     return u"%1"_s.arg(next, t.width, 10, QLatin1Char('0'));

@@ -14,6 +14,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
+#include <QStorageInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -158,6 +159,22 @@ void writeManifest(const QStringList &names)
     keepToOwnerInDefaultFolder(programFile(kManifest));
 }
 
+// Set-up could not write into the folder: a full disk is said as such (it is the
+// likely cause on a first start, and nothing another desk does would mend it).
+[[noreturn]] void cannotWrite(const QString &folder, const QString &what)
+{
+    // Less than a data file's first pages: nothing of the set-up fits any more.
+    constexpr qint64 kNearlyFull = 64 * 1024;
+    const QStorageInfo disk(folder);
+    if (disk.isValid() && disk.bytesAvailable() < kNearlyFull)
+        throw DbError(folder, u"o disco está cheio: não há espaço para preparar a pasta do "
+                              "programa (%1). Libere espaço no disco e abra o programa de novo."_s
+                                  .arg(QDir::toNativeSeparators(folder)));
+    throw DbError(folder, u"não foi possível gravar na pasta do programa (%1): %2 Verifique as "
+                          "permissões da pasta."_s
+                              .arg(QDir::toNativeSeparators(folder), what));
+}
+
 // The default folder holds the passwords of the data files and every record: it is
 // its owner's alone. A folder named by VELONIX_HOME keeps what its owner gave it,
 // since an office may share it between accounts on purpose.
@@ -174,8 +191,11 @@ void makeFolder(const QString &folder)
         made = QDir().mkpath(folder);
     }
     // Another desk may have made it a moment ago.
-    if (!made && !QFileInfo(folder).isDir())
-        throw DbError(folder, u"não foi possível criar a pasta do programa."_s);
+    if (!made && !QFileInfo(folder).isDir()) {
+        const QString parent = QFileInfo(folder).absolutePath();
+        cannotWrite(QFileInfo(parent).isDir() ? parent : folder,
+                    u"a pasta do programa não pôde ser criada."_s);
+    }
 }
 
 void copyMissingReports()
@@ -252,10 +272,15 @@ void setUpProgramFolder()
     makeFolder(folder);
     QLockFile lock(QDir(folder).filePath(u".velonix-setup.lock"_s));
     lock.setStaleLockTime(kSetUpStaleMs);
-    if (!lock.tryLock(kSetUpWaitMs))
+    if (!lock.tryLock(kSetUpWaitMs)) {
+        // Only a lock held by another desk is waited for; any other failure is a lock file
+        // that could not be written.
+        if (lock.error() != QLockFile::LockFailedError)
+            cannotWrite(folder, u"o arquivo de trava da preparação não pôde ser gravado."_s);
         throw DbError(folder,
                       u"outra estação está preparando a pasta do programa e não terminou. "
                       "Tente de novo em instantes."_s);
+    }
     Settings::writeDefaultsIfMissing();
 
     // Made before the first data file of a first set-up and removed once the list is
@@ -271,8 +296,7 @@ void setUpProgramFolder()
             throw DbError(kManifest, manifestFault(manifest));
         QFile marker(pending);
         if (!marker.open(QIODevice::WriteOnly))
-            throw DbError(folder, u"não foi possível gravar na pasta do programa (%1)."_s.arg(
-                                      marker.errorString()));
+            cannotWrite(folder, marker.errorString() + u'.');
         marker.close();
         changed = true;
     }

@@ -335,8 +335,8 @@ QWidget *Atendimento::buildOrderPage()
         // The main menu shows the hourglass until this first field has the focus.
         restoreHourglass();
     });
-    FieldBehaviour::onExit(a4, [this] { guarded(this, [this] { leaveTelephone(); }); });
-    FieldBehaviour::onExit(A18, [this] { guarded(this, [this] { leaveCourier(); }); });
+    FieldBehaviour::onDeparture(a4, [this] { guarded(this, [this] { leaveTelephone(); }); });
+    FieldBehaviour::onDeparture(A18, [this] { guarded(this, [this] { leaveCourier(); }); });
     FieldBehaviour::onExit(A2, [this] { A2->setValue(dateOnExit(A2->value(), FieldKind::DateToday)); });
 
     Command5 = pictureButton(u"Command5"_s, u"Busca pelo campo ao lado."_s,

@@ -59,6 +59,13 @@ QString today()
     return QDate::currentDate().toString(u"dd/MM/yyyy"_s);
 }
 
+// A receipt number as its field writes it out: digits only, five at least.
+QString paddedNumber(const QString &typed)
+{
+    const QString number = digits::onlyDigits(typed);
+    return number.isEmpty() || number.size() >= 5 ? number : number.rightJustified(5, u'0');
+}
+
 // The list emptied down to its header row: a query that holds no receipt.
 PagedQuery noReceipts()
 {
@@ -234,8 +241,9 @@ RECIBO::RECIBO(QWidget *parent)
             key = 0;
     });
     FieldBehaviour::onEnter(R2, [] { restoreHourglass(); });
-    FieldBehaviour::onExit(R1, [this] { guarded(this, [this] { leaveNumber(); }); });
-    FieldBehaviour::onExit(R2, [this] { guarded(this, [this] { leavePayer(); }); });
+    FieldBehaviour::onExit(R1, [this] { R1->setText(paddedNumber(R1->text())); });
+    FieldBehaviour::onDeparture(R1, [this] { guarded(this, [this] { leaveNumber(); }); });
+    FieldBehaviour::onDeparture(R2, [this] { guarded(this, [this] { leavePayer(); }); });
     FieldBehaviour::onExit(R9, [this] { leaveAmount(); });
 
     connectCommand(this, Command16, fg, [this] { save(); });

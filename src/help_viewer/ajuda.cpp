@@ -146,7 +146,7 @@ Ajuda::Ajuda(QWidget *parent)
     FieldBehaviour::install(this);
     FieldBehaviour::setAutoComplete(A1);
     FieldBehaviour::onEnter(A1, [this] { Text1->clear(); });
-    FieldBehaviour::onExit(A1, [this] { lookUp(); });
+    FieldBehaviour::onDeparture(A1, [this] { lookUp(); });
     connectCommand(this, Command1, nullptr, [this] { lookUp(); });
 
     // The window sees every key before its controls do.

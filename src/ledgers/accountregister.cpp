@@ -391,7 +391,7 @@ AccountRegister::AccountRegister(const AccountLedger &ledger, QWidget *parent)
         C15, [this] { C15->setValue(dateOnExit(C15->value(), FieldKind::DateCleared)); });
     for (MaskEdBox *box : { C12, C16 })
         FieldBehaviour::onExit(box, [box] { box->setValue(moneyOnExit(box->value())); });
-    FieldBehaviour::onExit(CODIGO, [this] { busca(); });
+    FieldBehaviour::onDeparture(CODIGO, [this] { busca(); });
     // Both name boxes offer the names of the register that begin with what is typed,
     // read at each key: no window reads a register of a million names whole. Only C6
     // completes them; the search looks for the name as typed.

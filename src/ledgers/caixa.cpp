@@ -424,7 +424,7 @@ void CAIXA::showTotals()
     sa->setText(m_opening.format());
     t1->setText(m_debits.format());
     t2->setText(m_credits.format());
-    t3->setText((m_opening - m_debits + m_credits).format());
+    guarded(this, [this] { t3->setText((m_opening - m_debits + m_credits).format()); });
 }
 
 void CAIXA::clearEntryFields()

@@ -106,20 +106,23 @@ namespace {
 
 namespace CashBook {
 
+    // Money's own checked arithmetic, its overflow said as the cash file's error.
     Money sum(Money a, Money b)
     {
-        qint64 cents = 0;
-        if (__builtin_add_overflow(a.cents(), b.cents(), &cents))
+        try {
+            return a + b;
+        } catch (const MoneyOverflow &) {
             throw DbError(cashFileName(), kTooLarge);
-        return Money::fromCents(cents);
+        }
     }
 
     Money difference(Money a, Money b)
     {
-        qint64 cents = 0;
-        if (__builtin_sub_overflow(a.cents(), b.cents(), &cents))
+        try {
+            return a - b;
+        } catch (const MoneyOverflow &) {
             throw DbError(cashFileName(), kTooLarge);
-        return Money::fromCents(cents);
+        }
     }
 
     CashDay day(const QString &isoDay)

@@ -285,7 +285,12 @@ QWidget *RegisterForm::createField(const FieldSpec &fs, QWidget *parent)
             box->setMask(taxEditMask);
             box->setValue(digits);
         });
-        FieldBehaviour::onExit(box, [this] { leaveTaxNumber(); });
+        FieldBehaviour::onExit(box, [box] {
+            const TaxNumberEntry entry = taxNumberOnExit(box->value());
+            box->setMask(entry.mask);
+            box->setValue(entry.digits);
+        });
+        FieldBehaviour::onDeparture(box, [this] { leaveTaxNumber(); });
         w = box;
         break;
     }

@@ -101,9 +101,9 @@ void tst_AmountInWords::amountInWords_data()
     QTest::newRow(",01") << u",01"_s << u"Um centavo."_s;
     QTest::newRow("0,21") << u"0,21"_s << u"Vinte e um centavos."_s;
     QTest::newRow("000,05") << u"000,05"_s << u"Cinco centavos."_s;
-    QTest::newRow(",00") << u",00"_s << u"Zero real."_s;
-    QTest::newRow("0,00") << u"0,00"_s << u"Zero real."_s;
-    QTest::newRow("000,00") << u"000,00"_s << u"Zero real."_s;
+    QTest::newRow(",00") << u",00"_s << u"Zero reais."_s;
+    QTest::newRow("0,00") << u"0,00"_s << u"Zero reais."_s;
+    QTest::newRow("000,00") << u"000,00"_s << u"Zero reais."_s;
 
     // Not an amount.
     QTest::newRow("empty") << QString() << QString();

@@ -1,4 +1,5 @@
 #include "database.h"
+#include "desklock.h"
 #include "datafiles.h"
 #include "programfolder.h"
 #include "settings.h"
@@ -51,6 +52,8 @@ private slots:
     void failureNamesTheFileWritten();
     void failureSaysWhatHappened_data();
     void failureSaysWhatHappened();
+    void attachedFileLockIsWaitedFor();
+    void waitedTooLongNamesTheLockedFile();
 
 private:
     // Opening the file fails naming it, and nothing is created in its place.
@@ -486,6 +489,49 @@ void tst_Database::failureSaysWhatHappened()
     QVERIFY2(text.contains(said), qPrintable(text));
     // The engine's own text comes after the words, for whoever looks into it.
     QVERIFY(text.indexOf(u"engine words"_s) > text.indexOf(said));
+}
+
+// A transaction over attached files takes every file's write lock when it begins, and so
+// waits for another desk's lock on an attached file, even when the connection ran a
+// transaction of its own before the files were attached.
+void tst_Database::attachedFileLockIsWaitedFor()
+{
+    Database db(u"B1.Mdb"_s);
+    {
+        Transaction t(db);
+        db.exec(u"INSERT INTO B1 (CODIGO) VALUES ('00001')"_s);
+        t.commit();
+    }
+    db.attach(u"M1.Mdb"_s, u"m"_s);
+    {
+        DeskLock otherDesk(dataFilePath(u"M1.Mdb"_s), std::chrono::milliseconds(300));
+        QVERIFY(otherDesk.held());
+        Transaction t(db);
+        // A read of the attached file before its write, as numbering does.
+        const QString count = db.scalar(u"SELECT count(*) FROM m.B1"_s);
+        db.exec(u"INSERT INTO m.B1 (CODIGO) VALUES (:c)"_s, { { u":c"_s, count } });
+        db.exec(u"UPDATE B1 SET C5 = 'gravado'"_s);
+        t.commit();
+    }
+    QCOMPARE(Database(u"M1.Mdb"_s).scalar(u"SELECT count(*) FROM B1"_s), u"1"_s);
+    QCOMPARE(db.scalar(u"SELECT C5 FROM B1"_s), u"gravado"_s);
+}
+
+void tst_Database::waitedTooLongNamesTheLockedFile()
+{
+    Database db(u"B1.Mdb"_s);
+    db.attach(u"M1.Mdb"_s, u"m"_s);
+    DeskLock otherDesk(dataFilePath(u"M1.Mdb"_s));
+    QVERIFY(otherDesk.held());
+    try {
+        Transaction t(db);
+        QFAIL("the lock was never released");
+    } catch (const DbError &e) {
+        QCOMPARE(e.file(), u"M1.Mdb"_s);
+        QVERIFY2(e.userText().contains(u"sendo usado em outro computador"_s),
+                 qPrintable(e.userText()));
+    }
+    QVERIFY(!db.inTransaction());
 }
 
 QTEST_GUILESS_MAIN(tst_Database)

@@ -2,6 +2,7 @@
 #include "flexgrid.h"
 #include "maskedbox.h"
 #include "messages.h"
+#include "money.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -94,6 +95,8 @@ private slots:
     void entrySelectsAllAndColours();
     void mouseEntryStillSelectsAll();
     void fieldsAddedLaterAndListsBehaveAlike();
+    void enteredFieldsAreDrawnLightYellow_data();
+    void enteredFieldsAreDrawnLightYellow();
     void exitRuleRunsOnLeaving();
     void commitFocusedFieldKeepsFocus();
     void exitRuleOpeningAWindowKeepsTheMove_data();
@@ -106,6 +109,8 @@ private slots:
     void moneyFieldPaste();
     void moneyTypedOrPasted_data();
     void moneyTypedOrPasted();
+    void moneyTypedOverTheText_data();
+    void moneyTypedOverTheText();
     void commandStopsOnMoneyThatIsNoAmount();
 
     void dialogKeepsEnterAndEscape();
@@ -366,6 +371,40 @@ void tst_FieldBehaviour::fieldsAddedLaterAndListsBehaveAlike()
     QCOMPARE(combo->currentText(), u"aANTONIO"_s);
 }
 
+void tst_FieldBehaviour::enteredFieldsAreDrawnLightYellow_data()
+{
+    QTest::addColumn<bool>("editable");
+    QTest::newRow("choose-only list") << false;
+    QTest::newRow("list that takes typing") << true;
+}
+
+// What is drawn, not only the colour set: a list that only chooses draws itself with
+// other colours than a text box does.
+void tst_FieldBehaviour::enteredFieldsAreDrawnLightYellow()
+{
+    QFETCH(bool, editable);
+    Form form(1);
+    auto *combo = new QComboBox(&form.window);
+    combo->setEditable(editable);
+    combo->addItems({ u"A VISTA"_s, u"FATURAR"_s });
+    combo->setMinimumWidth(200);
+    form.window.layout()->addWidget(combo);
+    QVERIFY(form.show());
+    // A point of the box's face away from its text and its arrow.
+    const auto face = [combo] {
+        const QImage image = combo->grab().toImage();
+        return image.pixelColor(image.width() * 3 / 5, image.height() / 2);
+    };
+    QCOMPARE(face(), Left);
+    form.edits[0]->setFocus();
+    QTest::keyClick(form.edits[0], Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), combo);
+    QCOMPARE(face(), Entered);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), form.edits[0]);
+    QCOMPARE(face(), Left);
+}
+
 void tst_FieldBehaviour::exitRuleRunsOnLeaving()
 {
     Form form(2);
@@ -390,17 +429,22 @@ void tst_FieldBehaviour::commitFocusedFieldKeepsFocus()
 {
     Form form(2);
     int exits = 0;
+    QStringList departures;
     FieldBehaviour::onExit(form.edits[1], [&] {
         ++exits;
         if (form.edits[1]->text().isEmpty())
             form.edits[1]->setText(u"0,00"_s);
     });
+    // A look-up: it sees what the exit rule left.
+    FieldBehaviour::onDeparture(form.edits[1], [&] { departures << form.edits[1]->text(); });
     QVERIFY(form.show());
     form.edits[1]->setFocus();
 
-    // A menu command does not take the focus; it commits the field first.
+    // A menu command does not take the focus; it commits the field first, its look-up
+    // not run.
     FieldBehaviour::commitFocusedField(&form.window);
     QCOMPARE(exits, 1);
+    QCOMPARE(departures, QStringList());
     QCOMPARE(form.edits[1]->text(), u"0,00"_s);
     QCOMPARE(QApplication::focusWidget(), form.edits[1]);
     QCOMPARE(form.edits[1]->palette().color(QPalette::Base), Entered);
@@ -409,6 +453,13 @@ void tst_FieldBehaviour::commitFocusedFieldKeepsFocus()
     FieldBehaviour::onExit(form.edits[0], [] { QFAIL("the unfocused field's rule ran"); });
     FieldBehaviour::commitFocusedField(&form.window);
     QCOMPARE(exits, 2);
+    QCOMPARE(departures, QStringList());
+
+    // Really leaving runs both, the exit rule first.
+    form.edits[1]->clear();
+    QTest::mouseClick(form.edits[0], Qt::LeftButton);
+    QCOMPARE(exits, 3);
+    QCOMPARE(departures, QStringList { u"0,00"_s });
 }
 
 void tst_FieldBehaviour::exitRuleOpeningAWindowKeepsTheMove_data()
@@ -546,6 +597,43 @@ void tst_FieldBehaviour::moneyTypedOrPasted_data()
     QTest::newRow("thousands alone") << u"1.500"_s << u"1,500"_s << false;
     QTest::newRow("comma alone") << u","_s << u","_s << false;
     QTest::newRow("empty") << QString() << QString() << true;
+    QTest::newRow("centavos alone") << u",50"_s << u",50"_s << true;
+    QTest::newRow("largest amount") << u"999.999.999,99"_s << u"999999999,99"_s << true;
+    QTest::newRow("above the largest amount")
+        << u"1.000.000.000,00"_s << u"1000000000,00"_s << false;
+    QTest::newRow("far above, still a number")
+        << u"92233720368547758,07"_s << u"92233720368547758,07"_s << false;
+}
+
+void tst_FieldBehaviour::moneyTypedOverTheText_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("cents");
+    QTest::newRow("leading comma is centavos") << u",50"_s << u",50"_s << qint64(50);
+    QTest::newRow("leading point is centavos") << u".5"_s << u",5"_s << qint64(50);
+    QTest::newRow("whole amount") << u"7"_s << u"7"_s << qint64(700);
+    QTest::newRow("amount with decimals") << u"12.34"_s << u"12,34"_s << qint64(1234);
+}
+
+// Entered by Tab, a money field has its whole text selected ("0,00"): the keys replace
+// it, so its comma does not keep out the comma typed.
+void tst_FieldBehaviour::moneyTypedOverTheText()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, text);
+    QFETCH(qint64, cents);
+    Form form(1);
+    MaskEdBox *money = addMoneyBox(form);
+    money->setValue(u"0,00"_s);
+    QVERIFY(form.show());
+    form.edits[0]->setFocus();
+    QTest::keyClick(form.edits[0], Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), money);
+    QTRY_COMPARE(money->selectedText(), u"0,00"_s);
+    QTest::keyClicks(money, keys);
+    QCOMPARE(money->value(), text);
+    QCOMPARE(Money::parse(money->value())->cents(), cents);
 }
 
 // Typed or pasted, an amount comes in the same; what is no amount of at most two

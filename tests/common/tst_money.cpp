@@ -1,6 +1,10 @@
+#include "guard.h"
+#include "messages.h"
 #include "money.h"
 
 #include <QtTest>
+
+#include <functional>
 
 #include <limits>
 
@@ -19,6 +23,9 @@ private slots:
     void format_data();
     void format();
     void arithmetic();
+    void sumsOutOfRange_data();
+    void sumsOutOfRange();
+    void guardShowsTheOverflow();
 };
 
 void tst_Money::parse_data()
@@ -140,5 +147,70 @@ void tst_Money::arithmetic()
     QCOMPARE(total.cents(), qint64(995));
 }
 
-QTEST_APPLESS_MAIN(tst_Money)
+using MoneyStep = std::function<Money()>;
+Q_DECLARE_METATYPE(MoneyStep)
+
+namespace {
+constexpr qint64 most = std::numeric_limits<qint64>::max();
+constexpr qint64 least = std::numeric_limits<qint64>::min();
+}
+
+void tst_Money::sumsOutOfRange_data()
+{
+    QTest::addColumn<MoneyStep>("step");
+    QTest::addColumn<bool>("overflows");
+    const Money top = Money::fromCents(most);
+    const Money bottom = Money::fromCents(least);
+    const Money cent = Money::fromCents(1);
+    QTest::newRow("up to the largest") << MoneyStep([=] { return Money::fromCents(most - 1) + cent; })
+                                       << false;
+    QTest::newRow("one centavo past the largest") << MoneyStep([=] { return top + cent; }) << true;
+    QTest::newRow("two large credits")
+        << MoneyStep([] { return *Money::parse(u"92.233.720.368.547.758,07"_s)
+                              + *Money::parse(u"92.233.720.368.547.758,07"_s); })
+        << true;
+    QTest::newRow("down to the smallest") << MoneyStep([=] { return Money::fromCents(least + 1) - cent; })
+                                          << false;
+    QTest::newRow("one centavo below the smallest") << MoneyStep([=] { return bottom - cent; }) << true;
+    QTest::newRow("debits less credits") << MoneyStep([=] { return bottom + cent - top; }) << true;
+    QTest::newRow("negating the smallest") << MoneyStep([=] { return -bottom; }) << true;
+    QTest::newRow("added in place") << MoneyStep([=] {
+        Money total = top;
+        return total += cent;
+    }) << true;
+    QTest::newRow("taken in place") << MoneyStep([=] {
+        Money total = bottom;
+        return total -= cent;
+    }) << true;
+}
+
+// A sum out of range is an error, never a figure that wrapped round.
+void tst_Money::sumsOutOfRange()
+{
+    QFETCH(MoneyStep, step);
+    QFETCH(bool, overflows);
+    bool thrown = false;
+    try {
+        step();
+    } catch (const MoneyOverflow &) {
+        thrown = true;
+    }
+    QCOMPARE(thrown, overflows);
+}
+
+// A handler whose sum overflows stops, and the window says so.
+void tst_Money::guardShowsTheOverflow()
+{
+    ScriptedMessages messages;
+    Money total;
+    const bool done = guarded(nullptr, [&] {
+        total = Money::fromCents(most);
+        total += Money::fromCents(2);
+    });
+    QVERIFY(!done);
+    QCOMPARE(total.cents(), most);
+    QCOMPARE(messages.shown(), QStringList { MoneyOverflow::userText() });
+}
+
+QTEST_GUILESS_MAIN(tst_Money)
 #include "tst_money.moc"

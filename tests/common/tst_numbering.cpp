@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 using namespace velonix;
 
@@ -25,6 +27,7 @@ private slots:
     void nextCode_data();
     void nextCode();
     void attachedTable();
+    void codesPastAnyNumberRefused_data();
     void codesPastAnyNumberRefused();
     void registersKeepTheIndex();
     void typedCodesThatStopNumbering_data();
@@ -86,12 +89,29 @@ void tst_Numbering::attachedTable()
     QCOMPARE(nextNumericCode(db, { u"ca.cada"_s, u"codigo"_s, 7 }), u"0000042"_s);
 }
 
+void tst_Numbering::codesPastAnyNumberRefused_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::newRow("own file") << u"cada"_s;
+    QTest::newRow("attached file") << u"ca.cada"_s;
+}
+
+// The failure names the file whose numbering stopped, also when it is attached to
+// another file's connection (an order's postings).
 void tst_Numbering::codesPastAnyNumberRefused()
 {
-    Database db(u"B2.Mdb"_s);
-    db.exec(u"INSERT INTO cada (codigo) VALUES ('9223372036854775807'), ('99999999999999999999')"_s);
+    QFETCH(QString, table);
+    Database(u"B2.Mdb"_s)
+        .exec(u"INSERT INTO cada (codigo) VALUES ('9223372036854775807'), ('99999999999999999999')"_s);
+    std::optional<Database> b1;
+    if (table.contains(u'.')) {
+        b1.emplace(u"B1.Mdb"_s);
+        b1->attach(u"B2.Mdb"_s, u"ca"_s);
+    }
+    const Database b2(u"B2.Mdb"_s);
+    const Database &db = b1 ? *b1 : b2;
     try {
-        nextNumericCode(db, { u"cada"_s, u"codigo"_s, 7 });
+        nextNumericCode(db, { table, u"codigo"_s, 7 });
         QFAIL("no code follows these");
     } catch (const DbError &e) {
         QCOMPARE(e.file(), u"B2.Mdb"_s);

@@ -10,6 +10,9 @@
 
 #include <latch>
 
+#include <sys/mount.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 using namespace velonix;
 
@@ -50,6 +53,8 @@ private slots:
     void desksStartingTogetherOnANewFolder();
     void defaultFolderIsOwnersOnly();
     void givenFolderKeepsItsPermissions();
+    void fullDiskIsSaidAsSuch_data();
+    void fullDiskIsSaidAsSuch();
 };
 
 void tst_ProgramFolder::foldersAtStart_data()
@@ -196,6 +201,73 @@ void tst_ProgramFolder::givenFolderKeepsItsPermissions()
     const QFileDevice::Permissions modeBits(0x7077);
     QCOMPARE(QFile::permissions(folder.path()) & modeBits, shared);
     QVERIFY(QFile::permissions(folder.file(u"rela1.rpt"_s)) & QFileDevice::ReadGroup);
+}
+
+namespace {
+
+// A small disk of its own (a memory file system), mounted while the object lives; only
+// the superuser may mount one.
+class SmallDisk
+{
+public:
+    SmallDisk()
+    {
+        if (::geteuid() != 0 || !m_dir.isValid())
+            return;
+        const QByteArray path = QFile::encodeName(m_dir.path());
+        m_mounted = ::mount("tmpfs", path.constData(), "tmpfs", 0, "size=64k") == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount(QFile::encodeName(m_dir.path()).constData());
+    }
+    bool mounted() const { return m_mounted; }
+    QString path() const { return m_dir.path(); }
+    // Fills what is left of the disk.
+    void fill() const
+    {
+        QFile f(m_dir.filePath(u"filler"_s));
+        if (!f.open(QIODevice::WriteOnly))
+            return;
+        const QByteArray block(4096, 'x');
+        while (f.write(block) == block.size() && f.flush()) { }
+    }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+};
+
+} // namespace
+
+void tst_ProgramFolder::fullDiskIsSaidAsSuch_data()
+{
+    QTest::addColumn<bool>("folderMade");
+    QTest::newRow("program folder already made") << true;
+    QTest::newRow("program folder still to make") << false;
+}
+
+// A first start on a full disk says so, naming the folder, rather than blaming another
+// desk; and it makes no data file.
+void tst_ProgramFolder::fullDiskIsSaidAsSuch()
+{
+    QFETCH(bool, folderMade);
+    SmallDisk disk;
+    if (!disk.mounted())
+        QSKIP("a small disk needs the superuser's mount");
+    const QString home = disk.path() + u"/home"_s;
+    if (folderMade)
+        QVERIFY(QDir().mkdir(home));
+    disk.fill();
+    qputenv("VELONIX_HOME", QFile::encodeName(home));
+    const QString said = failureOfSetUp();
+    qunsetenv("VELONIX_HOME");
+    QVERIFY2(said.contains(u"o disco está cheio"_s), qPrintable(said));
+    QVERIFY2(said.contains(QDir::toNativeSeparators(folderMade ? home : disk.path())),
+             qPrintable(said));
+    QVERIFY(!said.contains(u"outra estação"_s));
+    QVERIFY(!QFileInfo::exists(home + u"/a8.db"_s));
 }
 
 QTEST_MAIN(tst_ProgramFolder)
