@@ -900,9 +900,6 @@ private:
     QVector<Grower> m_growers;
 };
 
-// The largest amount a money field takes: what a record layout keeps room for.
-const QString kLargestAmount = u"999.999.999,99"_s;
-
 bool holdsMoney(const ReportDefinition &def, const ReportText &text)
 {
     for (const ReportText::Piece &p : text.pieces) {
@@ -923,30 +920,13 @@ ReportDocument Layout::runRecord()
     const double height = m_bodyBottom - m_bodyTop;
 
     // Everything placed must lie on the page: a record cut at the paper's edge would
-    // print without a word. A text that holds an amount stays on one line, so its
-    // width must take the largest amount a money field holds.
+    // print without a word.
     const QLocale pt(QLocale::Portuguese, QLocale::Brazil);
-    for (qsizetype i = 0; i < m_def.record.size(); ++i) {
-        const ReportRecordItem &item = m_def.record.at(i);
+    for (const ReportRecordItem &item : m_def.record) {
         double bottom = item.y + item.height;
         if (item.kind == ReportRecordItem::Kind::Text) {
             const double size = item.pointSize > 0 ? item.pointSize : m_def.fontSize;
-            const Metrics &m = metrics(size, item.bold);
-            bottom = item.y + item.lines * m.lineHeight();
-            if (holdsMoney(m_def, item.text)) {
-                QString widest;
-                for (const ReportText::Piece &p : item.text.pieces) {
-                    if (p.kind == Kind::Literal)
-                        widest += p.text;
-                    else if (p.kind == Kind::Field && m_def.formatFor(p.text) == u"money"_s)
-                        widest += kLargestAmount;
-                }
-                if (m.advanceMm(widest) > item.width + 0.001)
-                    fail(u"o item %1 não tem largura para o maior valor (\"%2\" precisa de %3 mm, "
-                         "tem %4 mm)."_s.arg(i + 1)
-                             .arg(widest, pt.toString(m.advanceMm(widest), 'f', 1),
-                                  pt.toString(item.width, 'f', 1)));
-            }
+            bottom = item.y + item.lines * metrics(size, item.bold).lineHeight();
         }
         if (m_left + item.x + item.width > m_right + 0.001)
             fail(u"um item vai até %1 mm, mais que os %2 mm de largura útil da página."_s.arg(
@@ -994,6 +974,8 @@ ReportDocument Layout::runRecord()
             w.size = item.pointSize > 0 ? item.pointSize : m_def.fontSize;
             w.metrics = &metrics(w.size, item.bold);
             const QString text = resolve(item.text, c);
+            // A shortened or broken amount would read as another amount: a text that
+            // holds one stays whole on its line, past its box if its box is too narrow.
             w.lines = holdsMoney(m_def, item.text) ? QStringList { text }
                                                    : wrapText(text, item.width, *w.metrics);
             const double lh = w.metrics->lineHeight();
@@ -1032,8 +1014,7 @@ ReportDocument Layout::runRecord()
                 p.item.rect = QRectF(m_left + item.x, top + k * lh, item.width, lh);
                 p.item.text = w.lines.at(k);
                 p.item.align = align | Qt::AlignVCenter;
-                if (!(align & Qt::AlignLeft))
-                    p.item.advance = w.metrics->advanceMm(p.item.text);
+                p.item.advance = w.metrics->advanceMm(p.item.text);
                 p.item.bold = item.bold;
                 p.item.pointSize = w.size;
                 p.pageText = pageNumbers ? &item.text : nullptr;
@@ -1103,8 +1084,7 @@ ReportDocument Layout::runRecord()
         c.firstRow = t.row;
         ReportItem &item = m_doc.pages[t.page].items[t.item];
         item.text = resolve(*t.text, c);
-        if (!(item.align & Qt::AlignLeft))
-            item.advance = metrics(item.pointSize, item.bold).advanceMm(item.text);
+        item.advance = metrics(item.pointSize, item.bold).advanceMm(item.text);
     }
     m_pageRows = pageRows;
     for (int p = 0; p < pages; ++p)

@@ -593,6 +593,13 @@ void tst_ReportControl::recordLayoutsPrintLongTextsWhole()
     QVERIFY(matchesGolden(doc, QFileInfo(report).completeBaseName() + u"-longo.txt"_s));
     const QString model = pageModel(doc);
     QVERIFY2(!model.contains(u"…"_s), qPrintable(model));
+    // Every text keeps inside its box, the largest amount included.
+    for (const ReportPage &page : doc.pages) {
+        for (const ReportItem &item : page.items) {
+            if (item.kind == ReportItem::Kind::Text && item.band == Band::Record)
+                QVERIFY2(item.advance <= item.rect.width() + 0.001, qPrintable(item.text));
+        }
+    }
 
     QVERIFY(control.print());
     const QStringList files = pdfsIn(pdfFolder());

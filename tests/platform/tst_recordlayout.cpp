@@ -69,6 +69,7 @@ private slots:
     void growingTextMovesWhatStandsBelow_data();
     void growingTextMovesWhatStandsBelow();
     void recordRunsOntoTheNextPage();
+    void amountIsNeverCut();
     void badRecordLayouts_data();
     void badRecordLayouts();
     void noRecordIsAnError();
@@ -304,6 +305,29 @@ void tst_RecordLayout::recordRunsOntoTheNextPage()
     QVERIFY(doc.pages.at(2).lines().contains(u"curta"_s));
 }
 
+// An amount is never broken nor shortened: in a box too narrow for it, it stays whole
+// on its line and reaches past the box on the side it is aligned from.
+void tst_RecordLayout::amountIsNeverCut()
+{
+    const QByteArray layout = R"({
+        "font": { "family": "DejaVu Sans", "size": 10 },
+        "record": { "fields": { "A19": "money" }, "items": [
+            { "text": "R$ {row.A19}", "at": [100, 0], "width": 20, "align": "right" },
+            { "text": "{row.OBS}", "at": [0, 10], "width": 20 }
+        ] }
+    })";
+    ReportTable t = orders();
+    t.rows = { { u"1"_s, u"2026-12-24"_s, qint64(99999999999), u"R$ 999.999.999,99"_s } };
+    const ReportDocument doc = layOutReport(ReportDefinition::parse(layout, u"RECI.rpt"_s), t);
+    const ReportItem *amount = findText(doc.pages.first(), u"R$ 999"_s);
+    QVERIFY(amount);
+    QCOMPARE(amount->text, u"R$ 999.999.999,99"_s);
+    QVERIFY(amount->advance > amount->rect.width());
+    QCOMPARE(amount->rect.right(), 10 + 120.0);
+    // The same text that is no amount wraps inside its box like any other.
+    QVERIFY(doc.pages.first().lines().contains(u"R$"_s));
+}
+
 void tst_RecordLayout::badRecordLayouts_data()
 {
     QTest::addColumn<QByteArray>("file");
@@ -370,13 +394,6 @@ void tst_RecordLayout::noRecordIsAnError()
                 .contains(u"largura útil"_s));
     QVERIFY(layOut(R"({ "record": { "items": [ { "box": [0, 280, 10, 10] } ] } })", orders())
                 .contains(u"altura útil"_s));
-    // An amount is never wrapped nor shortened: its text must have room for the
-    // largest amount a money field holds.
-    QVERIFY(layOut(R"({ "record": { "fields": { "A19": "money" },
-        "items": [ { "text": "Valor: R$ {row.A19}", "at": [0, 0], "width": 30 } ] } })",
-                   orders())
-                .contains(u"o item 1 não tem largura para o maior valor (\"Valor: R$ "
-                          "999.999.999,99\""_s));
     QVERIFY(layOut(R"({ "record": { "fields": { "A19": "moeda" },
         "items": [ { "text": "{row.A19}", "at": [0, 0], "width": 50 } ] } })",
                    orders())
