@@ -511,9 +511,10 @@ void tst_ReportControl::parametersArePlainValues()
 }
 
 // The receipt and the order sheet over the longest texts their windows store: a
-// register's 64 characters, an address as the client search writes it (street, two
-// blanks, district), five lines of "Referente", notes past six lines, the largest
-// amount. Every text prints whole, in the page model and in the PDF.
+// register's 64 characters (name, address, district, city), an address as the client
+// search writes it (street, two blanks, district), five lines of "Referente", notes
+// past six lines, the largest amount. Every text prints whole, in the page model and
+// in the PDF.
 void tst_ReportControl::recordLayoutsPrintLongTextsWhole_data()
 {
     using Values = QVector<std::pair<QString, QString>>;
@@ -524,10 +525,10 @@ void tst_ReportControl::recordLayoutsPrintLongTextsWhole_data()
     QTest::addColumn<QStringList>("whole");
     QTest::addColumn<int>("pages");
 
-    const QString payer = u"DISTRIBUIDORA DE MEDICAMENTOS SÃO JOÃO BATISTA LTDA - FILIAL 02"_s;
+    const QString payer = u"DISTRIBUIDORA DE MEDICAMENTOS SÃO JOÃO BATISTA LTDA - FILIAL 102"_s;
     const QString street = u"AVENIDA PROFESSOR DOUTOR JOSÉ MARIA WHITAKER DE ANDRADE, 1830 AP"_s;
-    const QString district = u"JARDIM DAS ACÁCIAS E CHÁCARAS REUNIDAS DO PARQUE SANTO ANTÔNIO"_s;
-    const QString city = u"SÃO JOSÉ DOS CAMPOS DO NORTE FLUMINENSE E MONTANHAS AZUIS DE MG"_s;
+    const QString district = u"JARDIM DAS ACÁCIAS E CHÁCARAS REUNIDAS DO PARQUE SANTO ANTÔNIO 2"_s;
+    const QString city = u"SÃO JOSÉ DOS CAMPOS DO NORTE FLUMINENSE E DAS MONTANHAS AZUIS MG"_s;
     const QString words = u"( Novecentos e noventa e nove milhões,novecentos e noventa e nove "
                           "mil,novecentos e noventa e nove reais e noventa e nove centavos.' )."_s;
     QStringList reference;
@@ -543,7 +544,7 @@ void tst_ReportControl::recordLayoutsPrintLongTextsWhole_data()
                     { u"R11"_s, reference.join(u'\n') },
                     { u"R12"_s, u"BANCO DO POVO DA CIDADE DE SÃO PAULO - CHEQUE Nº 000123456789"_s },
                     { u"R13"_s, u"MARIA APARECIDA DOS SANTOS DE OLIVEIRA E SOUZA FERREIRA LIMA"_s },
-                    { u"R15"_s, u"ENTREGAS RÁPIDAS DE MOTOCICLETA DA GRANDE SÃO PAULO E REGIÃO LTDA"_s },
+                    { u"R15"_s, u"ENTREGAS RÁPIDAS DE MOTOCICLETAS DA GRANDE SÃO PAULO E REGIÃO SA"_s },
                     { u"R16"_s, u"(11)3333-4444"_s }, { u"R18"_s, street },
                     { u"R19"_s, city + u" SP"_s }, { u"R20"_s, u"98765432000110"_s } }
         << (QStringList { payer, u"12.345.678/0001-90"_s, street, district, city,
