@@ -1027,8 +1027,9 @@ ReportDocument Layout::runRecord()
         // that would cross its foot, and a box or a rule across that end goes on, on
         // the next page.
         double start = 0;
+        double lead = 0; // a continued page opens a little above its first line
         for (;;) {
-            double pageEnd = start + height;
+            double pageEnd = start + height - lead;
             const bool last = end <= pageEnd + 0.001;
             if (!last) {
                 for (bool moved = true; moved;) {
@@ -1045,7 +1046,7 @@ ReportDocument Layout::runRecord()
             }
             newPage();
             pageRows << row;
-            const double offset = m_bodyTop - start;
+            const double offset = m_bodyTop + lead - start;
             for (const Placed &p : std::as_const(placed)) {
                 const QRectF &r = p.item.rect;
                 ReportItem out = p.item;
@@ -1058,7 +1059,7 @@ ReportDocument Layout::runRecord()
                         || (last ? r.top() > pageEnd + 0.001 : r.top() >= pageEnd - 0.001))
                         continue;
                 } else {
-                    const double top = std::max(r.top(), start);
+                    const double top = std::max(r.top(), start - lead);
                     const double bottom = std::min(r.bottom(), pageEnd);
                     if (bottom - top < 0.001)
                         continue;
@@ -1073,6 +1074,7 @@ ReportDocument Layout::runRecord()
             if (last)
                 break;
             start = pageEnd;
+            lead = kGap;
         }
     }
 

@@ -296,6 +296,16 @@ void tst_RecordLayout::recordRunsOntoTheNextPage()
         QCOMPARE(boxes, 1);
     }
     QCOMPARE(printed, notes);
+    // On the page it goes on to, the box opens above its first line, not on it.
+    const ReportItem *box = nullptr, *firstLine = nullptr;
+    for (const ReportItem &item : doc.pages.at(1).items) {
+        if (item.kind == ReportItem::Kind::Box)
+            box = &item;
+        else if (!firstLine && item.text.startsWith(u"nota"_s))
+            firstLine = &item;
+    }
+    QVERIFY(box && firstLine);
+    QVERIFY(firstLine->rect.top() - box->rect.top() >= 1);
     QVERIFY(doc.pages.at(1).lines().contains(u"Assinatura"_s));
     QVERIFY(!doc.pages.at(0).lines().contains(u"Assinatura"_s));
     // The next record begins on a page of its own, with its own heading.
