@@ -471,10 +471,25 @@ void CenterForm(QWidget *window)
     QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect whole = screen->geometry();
-    const QSize size = window->frameGeometry().size();
-    window->move(whole.x() + (whole.width() - size.width()) / 2,
-                 whole.y() + (whole.height() - size.height()) / 2);
+    const QRect area = screen->availableGeometry();
+    // The frame is known once the window is shown (never on Wayland or without a
+    // window manager); what it adds counts against the room.
+    const QSize frame = window->frameGeometry().size() - window->geometry().size();
+    const QSize room = area.size() - frame;
+    QSize minimum = window->minimumSize();
+    if (minimum.isEmpty())
+        minimum = minimum.expandedTo(window->minimumSizeHint());
+    // A window not sized yet takes its size from its layout when it is shown: it is
+    // placed by that size.
+    const QSize size = window->isVisible() || window->testAttribute(Qt::WA_Resized)
+        ? window->size()
+        : window->sizeHint().expandedTo(minimum);
+    const QSize fitted = size.boundedTo(room).expandedTo(minimum).boundedTo(size);
+    if (fitted != size)
+        window->resize(fitted);
+    const QSize outer = fitted + frame;
+    window->move(area.x() + std::max(0, (area.width() - outer.width()) / 2),
+                 area.y() + std::max(0, (area.height() - outer.height()) / 2));
 }
 
 void StripeGridRows(FlexGrid *grid, const QColor &colour)

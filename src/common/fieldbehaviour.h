@@ -41,8 +41,10 @@ void EnterToNextControl(QWidget *window, int &key);
 // The move itself, at once: the control after the one with the focus.
 void focusNextControl(QWidget *window);
 
-// Places the window in the middle of the screen (a window larger than the screen gets
-// a negative position). Best effort where the platform places windows itself.
+// Places the window in the middle of the screen's available area. A window larger than
+// that area is made smaller, down to no less than its minimum size, so that it opens
+// whole on a small screen; one that cannot shrink enough keeps its top-left corner on
+// the screen. Best effort where the platform places windows itself.
 void CenterForm(QWidget *window);
 
 // Paints the data rows of a grid alternately in the grid's background (the first

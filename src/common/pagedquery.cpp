@@ -1,5 +1,7 @@
 #include "pagedquery.h"
 
+#include "flexgrid.h"
+
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QRegularExpression>
@@ -574,6 +576,11 @@ PagedGrid::PagedGrid(QWidget *parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    // Captions read as given: the blanks that pad them indent them, as in the old grid.
+    // A whole row selected would mark every caption (in bold, wider than its column).
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setHighlightSections(false);
+    shareColumnWidths(this);
     connect(this, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &index) { emit rowActivated(index.row()); });
 }

@@ -297,15 +297,19 @@ bool ReportControl::print()
         const ReportDocument doc = layOutReport(source.definition, source.table, source.context);
         restoreHourglass();
 
+        // The printer choice asks where the report goes, so only a report going to the
+        // printer asks it: a PDF goes to its folder, and the preview asks for the
+        // printer itself when the user prints from it.
+        const bool ask = m_askPrinter && where == ReportDestination::Printer;
         QPrinter printer(QPrinter::HighResolution);
-        if (m_askPrinter) {
+        if (ask) {
             if (!Printers::choose(m_window, printer))
                 return false;
         } else if (where == ReportDestination::Printer && !Printers::useDefault(printer)) {
             Messages::info(m_window, Printers::noPrinterText());
             return false;
         }
-        if (!m_askPrinter && !m_printerName.isEmpty() && where != ReportDestination::Pdf)
+        if (!ask && !m_printerName.isEmpty() && where != ReportDestination::Pdf)
             printer.setPrinterName(m_printerName);
         switch (where) {
         case ReportDestination::Pdf: {

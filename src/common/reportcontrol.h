@@ -54,7 +54,9 @@ public:
     void clearSelection();
 
     void setCopies(int copies);
-    // Show the printer choice first; Cancel there prints nothing.
+    // Show the printer choice first when the report goes to the printer (Cancel there
+    // prints nothing, the printer or file chosen is used). A report going to a PDF
+    // or to the preview is not asked about: the preview asks when it prints.
     void setAskPrinter(bool ask);
     // The printer a window's own printer choice picked beforehand, by name: the
     // report goes there (and the preview prints there) instead of the default

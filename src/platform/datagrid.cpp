@@ -1,5 +1,7 @@
 #include "datagrid.h"
 
+#include "flexgrid.h"
+
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -163,6 +165,9 @@ DataGrid::DataGrid(QWidget *parent)
     verticalHeader()->setFixedWidth(16);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setHighlightSections(false);
+    // Captions read as given: the blanks that pad them indent them, as in the old grid.
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    shareColumnWidths(this);
 
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current, const QModelIndex &previous) {

@@ -1,5 +1,6 @@
 #include "flexgrid.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -37,7 +38,119 @@ private:
     FlexGrid *m_grid;
 };
 
+// The widths a grid's window gave its columns, and the sharing of the room left over.
+class ColumnSharing : public QObject
+{
+public:
+    explicit ColumnSharing(QTableView *view)
+        : QObject(view)
+        , m_view(view)
+    {
+        QHeaderView *header = view->horizontalHeader();
+        view->viewport()->installEventFilter(this);
+        connect(header, &QHeaderView::sectionResized, this,
+                [this](int section, int old, int size) { given(section, old, size); });
+        connect(header, &QHeaderView::sectionCountChanged, this, [this] { share(); });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_view->viewport() && event->type() == QEvent::Resize)
+            share();
+        return false;
+    }
+
+private:
+    void given(int section, int old, int size)
+    {
+        if (m_applying || section < 0)
+            return;
+        // Hiding a column (its width becomes 0) or showing it again (from 0) is no width
+        // given: the others share its room, and it comes back with the width it had.
+        if (size > 0 && old > 0) {
+            if (QApplication::mouseButtons() & Qt::LeftButton) {
+                // The user drags a column's edge: what the grid shows is what it keeps.
+                QHeaderView *header = m_view->horizontalHeader();
+                m_given.resize(header->count(), -1);
+                for (int c = 0; c < header->count(); ++c) {
+                    if (!header->isSectionHidden(c))
+                        m_given[c] = header->sectionSize(c);
+                }
+                return;
+            }
+            if (section >= int(m_given.size()))
+                m_given.resize(section + 1, -1);
+            m_given[section] = size;
+        }
+        // Shared once the header has finished with the section.
+        if (!m_pending) {
+            m_pending = true;
+            QMetaObject::invokeMethod(this, [this] {
+                m_pending = false;
+                share();
+            }, Qt::QueuedConnection);
+        }
+    }
+
+    void share()
+    {
+        QHeaderView *header = m_view->horizontalHeader();
+        const int count = header->count();
+        if (count == 0 || header->stretchLastSection())
+            return;
+        if (int(m_given.size()) < count)
+            m_given.resize(count, -1);
+        QVector<int> shown;
+        int total = 0;
+        for (int c = 0; c < count; ++c) {
+            if (header->isSectionHidden(c))
+                continue;
+            if (header->sectionResizeMode(c) != QHeaderView::Interactive
+                && header->sectionResizeMode(c) != QHeaderView::Fixed)
+                return;
+            if (m_given[c] < 0)
+                m_given[c] = header->sectionSize(c);
+            shown << c;
+            total += m_given[c];
+        }
+        const int room = m_view->viewport()->width();
+        if (shown.isEmpty() || total <= 0)
+            return;
+        m_applying = true;
+        if (total >= room) {
+            for (int c : std::as_const(shown))
+                header->resizeSection(c, m_given[c]);
+        } else {
+            // Each column its share of the room; the last one takes what rounding leaves.
+            int used = 0;
+            for (qsizetype i = 0; i < shown.size(); ++i) {
+                const int c = shown.at(i);
+                const int width = i + 1 == shown.size()
+                    ? room - used
+                    : int(qint64(m_given[c]) * room / total);
+                header->resizeSection(c, width);
+                used += width;
+            }
+        }
+        m_applying = false;
+    }
+
+    QTableView *m_view;
+    std::vector<int> m_given;
+    bool m_applying = false;
+    bool m_pending = false;
+};
+
 } // namespace
+
+void shareColumnWidths(QTableView *view)
+{
+    if (!view || view->property("velonixSharesColumns").toBool())
+        return;
+    view->setProperty("velonixSharesColumns", true);
+    new ColumnSharing(view);
+}
 
 // The cells of a grid, row after row in one array: no object per cell, so that filling
 // and freeing a long list costs a copy of its texts.
@@ -224,6 +337,7 @@ FlexGrid::FlexGrid(QWidget *parent)
     setWordWrap(false);
     setItemDelegate(new FixedCellDelegate(this));
     setBackColor(Qt::white);
+    shareColumnWidths(this);
 }
 
 int FlexGrid::rows() const

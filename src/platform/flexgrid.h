@@ -18,6 +18,14 @@ namespace velonix {
 // to fill and to free.
 class FlexGridCells;
 
+// The columns of a grid share its width: while the widths its window gives the columns
+// add up to less than the grid shows, each column is widened in proportion to its
+// width so that together they fill it, and they go back to the widths given when the
+// grid narrows. A width a window sets later, or the user drags, is a given width. A
+// grid whose header stretches a section of its own keeps its widths. Every grid of
+// the program (FlexGrid, DataGrid, PagedGrid) shares its columns this way.
+void shareColumnWidths(QTableView *view);
+
 class FlexGrid : public QTableView
 {
     Q_OBJECT

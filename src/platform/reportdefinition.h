@@ -68,7 +68,7 @@ struct ReportRecordItem
     ReportColumn::Align align = ReportColumn::Align::Left;
     bool bold = false;
     double pointSize = 0;    // 0: the report's font size
-    int lines = 1;           // Text: wraps into at most this many lines
+    int lines = 1;           // Text: the lines the layout keeps for it (it takes more if need be)
 };
 
 struct ReportSortKey

@@ -284,7 +284,6 @@ private:
     void addTotals(Band band, const ReportTotals &t, const QVector<int> &rows, Cursor c);
     void addPageFrame(int pageIndex, int pages);
     ReportDocument runRecord();
-    void addRecordItem(const ReportRecordItem &item, double top, const Cursor &c);
     const Metrics &metrics(double pointSize, bool bold);
 
     const ReportDefinition &m_def;
@@ -299,6 +298,7 @@ private:
     QVector<int> m_columnIndex;     // table column of each report column
     QVector<double> m_columnX;      // left edge of each report column
     QVector<int> m_order;           // rows in print order
+    QVector<int> m_pageRows;        // record layout: the row each page shows
     QHash<QString, int> m_fields;   // folded field name -> table column
 
     ReportDocument m_doc;
@@ -637,7 +637,7 @@ void Layout::addPageFrame(int pageIndex, int pages)
     c.pages = pages;
     // A record layout's page shows its own record; a list's first row heads every page.
     if (m_def.isRecordLayout())
-        c.firstRow = m_order.at(pageIndex);
+        c.firstRow = m_pageRows.at(pageIndex);
     else
         c.firstRow = m_order.isEmpty() ? -1 : m_order.first();
     const double width = m_right - m_left;
@@ -797,59 +797,116 @@ const Metrics &Layout::metrics(double pointSize, bool bold)
     return *m;
 }
 
-// Breaks a text at blanks into lines that fit the width (a word longer than the width
-// is shortened); at most `lines` lines, the last one ending in "…" when text is left.
-QStringList wrapText(const QString &text, double widthMm, int lines, const Metrics &m)
+// Breaks a text at blanks into as many lines as it needs to fit the width; a word
+// wider than the width goes on over the next lines, so that nothing is lost. Blanks
+// inside a line stay as written (an address keeps the two blanks before its district).
+QStringList wrapText(const QString &text, double widthMm, const Metrics &m)
 {
     QStringList out;
     const QStringList paragraphs = text.split(u'\n');
-    for (const QString &paragraph : paragraphs) {
+    for (QString paragraph : paragraphs) {
+        if (paragraph.endsWith(u'\r'))
+            paragraph.chop(1);
+        if (m.advanceMm(paragraph) <= widthMm) {
+            out << paragraph;
+            continue;
+        }
         QString line;
-        for (const QString &word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
-            const QString candidate = line.isEmpty() ? word : line + u' ' + word;
-            if (line.isEmpty() || m.advanceMm(candidate) <= widthMm) {
-                line = candidate;
+        qsizetype i = 0;
+        while (i < paragraph.size()) {
+            qsizetype wordStart = i;
+            while (wordStart < paragraph.size() && paragraph.at(wordStart) == u' ')
+                ++wordStart;
+            qsizetype wordEnd = wordStart;
+            while (wordEnd < paragraph.size() && paragraph.at(wordEnd) != u' ')
+                ++wordEnd;
+            const QString blanks = paragraph.mid(i, wordStart - i);
+            QString word = paragraph.mid(wordStart, wordEnd - wordStart);
+            i = wordEnd;
+            if (word.isEmpty())
+                break; // blanks at the end of a broken paragraph
+            if (m.advanceMm(line + blanks + word) <= widthMm) {
+                line += blanks + word;
                 continue;
             }
-            out << line;
+            if (!line.isEmpty()) {
+                out << line;
+                line.clear();
+            }
+            while (m.advanceMm(word) > widthMm) {
+                qsizetype n = 1;
+                while (n < word.size()) {
+                    qsizetype next = n + 1;
+                    if (next < word.size() && word.at(next - 1).isHighSurrogate())
+                        ++next;
+                    if (m.advanceMm(word.left(next)) > widthMm)
+                        break;
+                    n = next;
+                }
+                if (n < word.size() && word.at(n - 1).isHighSurrogate())
+                    ++n;
+                out << word.left(n);
+                word = word.mid(n);
+            }
             line = word;
         }
         out << line;
     }
-    if (out.size() > lines) {
-        QString last = out.at(lines - 1) + u" …"_s;
-        out = out.mid(0, lines);
-        out.last() = last;
-    }
-    for (QString &l : out)
-        l = m.fit(l, widthMm);
     return out;
 }
 
-void Layout::addRecordItem(const ReportRecordItem &item, double top, const Cursor &c)
+// Where the record's own coordinates go once the texts above have grown: each text
+// that needs more lines than the layout keeps for it moves everything that starts
+// at or below its kept room down by what it grew, and by what grew above it.
+class Growth
 {
-    const double x = m_left + item.x;
-    const double y = top + item.y;
-    if (item.kind != ReportRecordItem::Kind::Text) {
-        ReportItem out;
-        out.kind = item.kind == ReportRecordItem::Kind::Line ? ReportItem::Kind::Rule
-                                                             : ReportItem::Kind::Box;
-        out.band = Band::Record;
-        out.rect = QRectF(x, y, item.width, item.height);
-        m_doc.pages[m_page].items.push_back(std::move(out));
-        return;
+public:
+    void add(double top, double keptBottom, double extra)
+    {
+        if (extra > 0.001)
+            m_growers.push_back({ top, keptBottom, extra });
     }
-    const double size = item.pointSize > 0 ? item.pointSize : m_def.fontSize;
-    const Metrics &m = metrics(size, item.bold);
-    const Qt::Alignment align = item.align == ReportColumn::Align::Right
-        ? Qt::AlignRight
-        : (item.align == ReportColumn::Align::Center ? Qt::AlignHCenter : Qt::AlignLeft);
-    const QString text = resolve(item.text, c);
-    const QStringList lines = item.lines > 1 ? wrapText(text, item.width, item.lines, m)
-                                             : QStringList { text };
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        addText(Band::Record, QRectF(x, y + i * m.lineHeight(), item.width, m.lineHeight()),
-                lines.at(i), align | Qt::AlignVCenter, m, size, item.bold);
+
+    void settle()
+    {
+        std::stable_sort(m_growers.begin(), m_growers.end(),
+                         [](const Grower &a, const Grower &b) { return a.bottom < b.bottom; });
+        for (Grower &g : m_growers) {
+            g.shift = shiftAt(g.top) + g.extra;
+            g.settled = true;
+        }
+    }
+
+    double map(double y) const { return y + shiftAt(y); }
+
+private:
+    struct Grower
+    {
+        double top, bottom, extra;
+        double shift = 0;
+        bool settled = false;
+    };
+
+    double shiftAt(double y) const
+    {
+        double shift = 0;
+        for (const Grower &g : m_growers) {
+            if (g.settled && g.bottom <= y + 0.001)
+                shift = std::max(shift, g.shift);
+        }
+        return shift;
+    }
+
+    QVector<Grower> m_growers;
+};
+
+bool holdsMoney(const ReportDefinition &def, const ReportText &text)
+{
+    for (const ReportText::Piece &p : text.pieces) {
+        if (p.kind == Kind::Field && def.formatFor(p.text) == u"money"_s)
+            return true;
+    }
+    return false;
 }
 
 ReportDocument Layout::runRecord()
@@ -860,6 +917,7 @@ ReportDocument Layout::runRecord()
         + m_def.header.size() * m_body.lineHeight() + (m_def.header.isEmpty() ? 0 : kGap);
     const bool footer = !m_def.footerLeft.isEmpty() || !m_def.footerRight.isEmpty();
     m_bodyBottom = m_bottom - (footer ? m_small.lineHeight() + 1.5 : 0);
+    const double height = m_bodyBottom - m_bodyTop;
 
     // Everything placed must lie on the page: a record cut at the paper's edge would
     // print without a word.
@@ -875,19 +933,162 @@ ReportDocument Layout::runRecord()
                 pt.toString(item.x + item.width, 'f', 1), pt.toString(m_right - m_left, 'f', 1)));
         if (m_bodyTop + bottom > m_bodyBottom + 0.001)
             fail(u"um item vai até %1 mm, mais que os %2 mm de altura útil da página."_s.arg(
-                pt.toString(bottom, 'f', 1), pt.toString(m_bodyBottom - m_bodyTop, 'f', 1)));
+                pt.toString(bottom, 'f', 1), pt.toString(height, 'f', 1)));
     }
 
+    // A record laid out from the top of its first page down, as long as it needs.
+    struct Placed
+    {
+        ReportItem item;
+        const ReportText *pageText = nullptr; // a one-line text that prints "{page}" or "{pages}"
+    };
+    QVector<int> pageRows;                    // the record each page shows
+    struct PageText
+    {
+        int page;
+        qsizetype item;
+        const ReportText *text;
+        int row;
+    };
+    QVector<PageText> pageTexts;
     for (const int row : std::as_const(m_order)) {
-        newPage();
+        const int firstPage = int(pageRows.size());
         Cursor c;
-        c.page = m_page;
-        c.pages = int(m_order.size()); // one page a record, known before laying out
+        c.page = firstPage;
+        c.pages = int(m_order.size());
         c.firstRow = row;
-        for (const ReportRecordItem &item : m_def.record)
-            addRecordItem(item, m_bodyTop, c);
+
+        struct Wrapped
+        {
+            QStringList lines;
+            const Metrics *metrics = nullptr;
+            double size = 0;
+        };
+        QVector<Wrapped> wrapped(m_def.record.size());
+        Growth growth;
+        for (qsizetype i = 0; i < m_def.record.size(); ++i) {
+            const ReportRecordItem &item = m_def.record.at(i);
+            if (item.kind != ReportRecordItem::Kind::Text)
+                continue;
+            Wrapped &w = wrapped[i];
+            w.size = item.pointSize > 0 ? item.pointSize : m_def.fontSize;
+            w.metrics = &metrics(w.size, item.bold);
+            const QString text = resolve(item.text, c);
+            // A shortened or broken amount would read as another amount: a text that
+            // holds one stays whole on its line, past its box if its box is too narrow.
+            w.lines = holdsMoney(m_def, item.text) ? QStringList { text }
+                                                   : wrapText(text, item.width, *w.metrics);
+            const double lh = w.metrics->lineHeight();
+            growth.add(item.y, item.y + item.lines * lh,
+                       (w.lines.size() - item.lines) * lh);
+        }
+        growth.settle();
+
+        QVector<Placed> placed;
+        double end = 0;
+        for (qsizetype i = 0; i < m_def.record.size(); ++i) {
+            const ReportRecordItem &item = m_def.record.at(i);
+            if (item.kind != ReportRecordItem::Kind::Text) {
+                Placed p;
+                p.item.kind = item.kind == ReportRecordItem::Kind::Line ? ReportItem::Kind::Rule
+                                                                        : ReportItem::Kind::Box;
+                p.item.band = Band::Record;
+                const double top = growth.map(item.y);
+                const double bottom = growth.map(item.y + item.height);
+                p.item.rect = QRectF(m_left + item.x, top, item.width, bottom - top);
+                end = std::max(end, bottom);
+                placed << p;
+                continue;
+            }
+            const Wrapped &w = wrapped.at(i);
+            const double lh = w.metrics->lineHeight();
+            const Qt::Alignment align = item.align == ReportColumn::Align::Right
+                ? Qt::AlignRight
+                : (item.align == ReportColumn::Align::Center ? Qt::AlignHCenter : Qt::AlignLeft);
+            const double top = growth.map(item.y);
+            const bool pageNumbers = w.lines.size() == 1
+                && (item.text.uses(Kind::Page) || item.text.uses(Kind::Pages));
+            for (qsizetype k = 0; k < w.lines.size(); ++k) {
+                Placed p;
+                p.item.band = Band::Record;
+                p.item.rect = QRectF(m_left + item.x, top + k * lh, item.width, lh);
+                p.item.text = w.lines.at(k);
+                p.item.align = align | Qt::AlignVCenter;
+                p.item.advance = w.metrics->advanceMm(p.item.text);
+                p.item.bold = item.bold;
+                p.item.pointSize = w.size;
+                p.pageText = pageNumbers ? &item.text : nullptr;
+                end = std::max(end, top + (k + 1) * lh);
+                placed << p;
+            }
+        }
+
+        // Onto as many pages as it takes: a page ends above the first line of text
+        // that would cross its foot, and a box or a rule across that end goes on, on
+        // the next page.
+        double start = 0;
+        double lead = 0; // a continued page opens a little above its first line
+        for (;;) {
+            double pageEnd = start + height - lead;
+            const bool last = end <= pageEnd + 0.001;
+            if (!last) {
+                for (bool moved = true; moved;) {
+                    moved = false;
+                    for (const Placed &p : std::as_const(placed)) {
+                        const QRectF &r = p.item.rect;
+                        if (p.item.kind == ReportItem::Kind::Text && r.top() > start + 0.001
+                            && r.top() < pageEnd - 0.001 && r.bottom() > pageEnd + 0.001) {
+                            pageEnd = r.top();
+                            moved = true;
+                        }
+                    }
+                }
+            }
+            newPage();
+            pageRows << row;
+            const double offset = m_bodyTop + lead - start;
+            for (const Placed &p : std::as_const(placed)) {
+                const QRectF &r = p.item.rect;
+                ReportItem out = p.item;
+                if (p.item.kind == ReportItem::Kind::Text) {
+                    if (r.top() < start - 0.001 || r.top() >= pageEnd - 0.001)
+                        continue;
+                } else if (r.height() < 0.001) {
+                    // A rule at a page's end begins the next page, unless none follows.
+                    if (r.top() < start - 0.001
+                        || (last ? r.top() > pageEnd + 0.001 : r.top() >= pageEnd - 0.001))
+                        continue;
+                } else {
+                    const double top = std::max(r.top(), start - lead);
+                    const double bottom = std::min(r.bottom(), pageEnd);
+                    if (bottom - top < 0.001)
+                        continue;
+                    out.rect = QRectF(r.left(), top, r.width(), bottom - top);
+                }
+                out.rect.translate(0, offset);
+                m_doc.pages[m_page].items.push_back(std::move(out));
+                if (p.pageText)
+                    pageTexts.push_back(
+                        { m_page, m_doc.pages[m_page].items.size() - 1, p.pageText, row });
+            }
+            if (last)
+                break;
+            start = pageEnd;
+            lead = kGap;
+        }
     }
+
     const int pages = int(m_doc.pages.size());
+    for (const PageText &t : std::as_const(pageTexts)) {
+        Cursor c;
+        c.page = t.page;
+        c.pages = pages;
+        c.firstRow = t.row;
+        ReportItem &item = m_doc.pages[t.page].items[t.item];
+        item.text = resolve(*t.text, c);
+        item.advance = metrics(item.pointSize, item.bold).advanceMm(item.text);
+    }
+    m_pageRows = pageRows;
     for (int p = 0; p < pages; ++p)
         addPageFrame(p, pages);
     Cursor first;

@@ -52,7 +52,7 @@ struct ReportItem
     QRectF rect;
     QString text;
     Qt::Alignment align = Qt::AlignLeft;
-    double advance = 0;      // the text's width in mm, for right and centred text
+    double advance = 0;      // the text's width in mm (right and centred text; every record text)
     bool bold = false;
     double pointSize = 9;
 };

@@ -3,6 +3,7 @@
 #include "messages.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QFontMetricsF>
 #include <QPaintEngine>
 #include <QPainter>
@@ -12,6 +13,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
+#include <QScreen>
 
 using namespace Qt::StringLiterals;
 
@@ -244,7 +246,12 @@ void previewReport(QWidget *parent, const ReportDocument &doc, QPrinter &printer
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setObjectName(u"reportPreview"_s);
     dialog.setWindowTitle(doc.title.isEmpty() ? doc.fileName : doc.title);
-    dialog.resize(1000, 750);
+    // As large as suits a page, within the screen's room (a frame and a title bar
+    // taken off), so that its buttons are on a small screen too.
+    QSize size(1000, 750);
+    if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
+    dialog.resize(size);
     PreviewPages pages(doc, relayout);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&pages, &dialog](QPrinter *target) {

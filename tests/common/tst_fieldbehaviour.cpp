@@ -836,10 +836,18 @@ void tst_FieldBehaviour::centerForm()
     QCOMPARE(frame.x(), screen.x() + (screen.width() - frame.width()) / 2);
     QCOMPARE(frame.y(), screen.y() + (screen.height() - frame.height()) / 2);
 
-    window.resize(screen.width() + 200, screen.height() + 100);
+    // Larger than the screen: as large as the screen's room, or its minimum where that
+    // is larger still, its top-left corner on the screen.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    window.resize(area.width() + 200, area.height() + 100);
     CenterForm(&window);
-    QVERIFY(window.frameGeometry().x() < screen.x());
-    QVERIFY(window.frameGeometry().y() < screen.y());
+    QCOMPARE(window.frameGeometry(), area);
+    window.setMinimumSize(area.width() + 50, 100);
+    window.resize(area.width() + 200, 300);
+    CenterForm(&window);
+    QCOMPARE(window.frameGeometry().topLeft(),
+             QPoint(area.x(), area.y() + (area.height() - window.frameGeometry().height()) / 2));
+    QCOMPARE(window.width(), area.width() + 50);
 }
 
 QTEST_MAIN(tst_FieldBehaviour)

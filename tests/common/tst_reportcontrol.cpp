@@ -1,4 +1,5 @@
 #include "database.h"
+#include "goldenfile.h"
 #include "messages.h"
 #include "programfolder.h"
 #include "reportcontrol.h"
@@ -47,14 +48,22 @@ bool printCourierList()
     return report.print();
 }
 
+// The PDF's text: "-layout" keeps each page's lines as they stand, "-raw" gives the
+// texts in the order they were drawn, so that the lines of one wrapped text follow
+// each other whatever stands beside them.
+QString pdfToText(const QString &path, const QString &mode)
+{
+    QProcess p;
+    p.start(u"pdftotext"_s, { mode, path, u"-"_s });
+    if (!p.waitForFinished() || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 // The PDF's text, one entry per page.
 QStringList pdfPages(const QString &path)
 {
-    QProcess p;
-    p.start(u"pdftotext"_s, { u"-layout"_s, path, u"-"_s });
-    if (!p.waitForFinished() || p.exitCode() != 0)
-        return {};
-    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
+    QStringList pages = pdfToText(path, u"-layout"_s).split(u'\f');
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     return pages;
@@ -97,6 +106,8 @@ private slots:
     void selectionByDateRange();
     void moneyTextsSumExactly();
     void parametersArePlainValues();
+    void recordLayoutsPrintLongTextsWhole_data();
+    void recordLayoutsPrintLongTextsWhole();
 
 private:
     QString pdfFolder() const { return m_folder->file(u"pdf"_s); }
@@ -276,32 +287,58 @@ void tst_ReportControl::previewOnAPageTheReportDoesNotFit()
     QCOMPARE(m_messages->shown().size(), 1);
 }
 
+// The printer choice asks where the report goes: only a report going to the printer
+// asks it, and what it chooses is used; a PDF goes to its folder without a question,
+// and the preview asks only when the user prints from it.
 void tst_ReportControl::printerChoiceCancelPrintsNothing_data()
 {
     QTest::addColumn<QString>("destination");
-    QTest::newRow("pdf") << u"pdf"_s;
-    QTest::newRow("printer") << u"printer"_s;
-    QTest::newRow("preview") << u"preview"_s;
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<bool>("printed");
+    QTest::addColumn<bool>("chosenFile");
+    QTest::addColumn<int>("pdfs");
+    QTest::newRow("printer, Cancel") << u"printer"_s << false << 1 << false << false << 0;
+    QTest::newRow("printer, OK") << u"printer"_s << true << 1 << true << true << 0;
+    QTest::newRow("pdf") << u"pdf"_s << false << 0 << true << false << 1;
+    QTest::newRow("preview") << u"preview"_s << false << 0 << true << false << 0;
 }
 
 void tst_ReportControl::printerChoiceCancelPrintsNothing()
 {
     QFETCH(QString, destination);
+    QFETCH(bool, answer);
+    QFETCH(int, asked);
+    QFETCH(bool, printed);
+    QFETCH(bool, chosenFile);
+    QFETCH(int, pdfs);
+    addCouriers({ { u"00001"_s, u"ATIVO"_s, QString(), u"Zeca"_s, u"José Carvalho"_s, QString(),
+                    u"Livre"_s, QString() } });
     Settings::setValue(u"report/destination"_s, destination);
     FakePrinters printers;
     printers.names = { u"Escritório"_s };
     printers.outputFile = m_folder->file(u"impresso.pdf"_s);
-    printers.answers = { false };
+    printers.answers = { answer };
 
+    int askedBeforePreview = -1;
+    if (destination == u"preview"_s) {
+        QTimer::singleShot(0, this, [&] {
+            askedBeforePreview = printers.asked;
+            if (QWidget *dialog = QApplication::activeModalWidget())
+                dialog->close();
+        });
+    }
     ReportControl report;
     report.setDataFile(u"M1.mdb"_s);
     report.setReportFile(u"rela1.rpt"_s);
     report.setAskPrinter(true);
-    QVERIFY(!report.print()); // a preview would block here
-    QCOMPARE(printers.asked, 1);
-    QCOMPARE(m_messages->shown(), QStringList());
-    QVERIFY(!QFile::exists(printers.outputFile));
-    QVERIFY(pdfsIn(pdfFolder()).isEmpty());
+    QCOMPARE(report.print(), printed);
+    QCOMPARE(printers.asked, asked);
+    if (destination == u"preview"_s)
+        QCOMPARE(askedBeforePreview, 0);
+    QCOMPARE(QFile::exists(printers.outputFile), chosenFile);
+    QCOMPARE(int(pdfsIn(pdfFolder()).size()), pdfs);
+    QCOMPARE(m_messages->shown().size(), pdfs);
 }
 
 void tst_ReportControl::noPrinterInstalled()
@@ -471,6 +508,109 @@ void tst_ReportControl::parametersArePlainValues()
     report.setParameter(1, u"x"_s);
     QVERIFY(!report.print());
     QVERIFY2(m_messages->last().contains(u"parâmetro 1"_s), qPrintable(m_messages->last()));
+}
+
+// The receipt and the order sheet over the longest texts their windows store: a
+// register's 64 characters (name, address, district, city), an address as the client
+// search writes it (street, two blanks, district), five lines of "Referente", notes
+// past six lines, the largest amount. Every text prints whole, in the page model and
+// in the PDF.
+void tst_ReportControl::recordLayoutsPrintLongTextsWhole_data()
+{
+    using Values = QVector<std::pair<QString, QString>>;
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("dataFile");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<Values>("values");
+    QTest::addColumn<QStringList>("whole");
+    QTest::addColumn<int>("pages");
+
+    const QString payer = u"DISTRIBUIDORA DE MEDICAMENTOS SÃO JOÃO BATISTA LTDA - FILIAL 102"_s;
+    const QString street = u"AVENIDA PROFESSOR DOUTOR JOSÉ MARIA WHITAKER DE ANDRADE, 1830 AP"_s;
+    const QString district = u"JARDIM DAS ACÁCIAS E CHÁCARAS REUNIDAS DO PARQUE SANTO ANTÔNIO 2"_s;
+    const QString city = u"SÃO JOSÉ DOS CAMPOS DO NORTE FLUMINENSE E DAS MONTANHAS AZUIS MG"_s;
+    const QString words = u"( Novecentos e noventa e nove milhões,novecentos e noventa e nove "
+                          "mil,novecentos e noventa e nove reais e noventa e nove centavos.' )."_s;
+    QStringList reference;
+    for (int i = 1; i <= 5; ++i)
+        reference << u"Linha %1 do referente: serviços de entrega de malotes e documentos "
+                     "no mês de dezembro, conforme contrato assinado"_s.arg(i);
+    QTest::newRow("receipt")
+        << u"RECI.rpt"_s << u"RECI.Mdb"_s << u"RECI"_s
+        << Values { { u"CODIGO"_s, u"00042"_s }, { u"R2"_s, payer },
+                    { u"R3"_s, u"12345678000190"_s }, { u"R4"_s, u"20/12/2026"_s },
+                    { u"R5"_s, street }, { u"R6"_s, district }, { u"R7"_s, city },
+                    { u"R8"_s, u"SP"_s }, { u"R9"_s, u"999999999,99"_s }, { u"R10"_s, words },
+                    { u"R11"_s, reference.join(u'\n') },
+                    { u"R12"_s, u"BANCO DO POVO DA CIDADE DE SÃO PAULO - CHEQUE Nº 000123456789"_s },
+                    { u"R13"_s, u"MARIA APARECIDA DOS SANTOS DE OLIVEIRA E SOUZA FERREIRA LIMA"_s },
+                    { u"R15"_s, u"ENTREGAS RÁPIDAS DE MOTOCICLETAS DA GRANDE SÃO PAULO E REGIÃO SA"_s },
+                    { u"R16"_s, u"(11)3333-4444"_s }, { u"R18"_s, street },
+                    { u"R19"_s, city + u" SP"_s }, { u"R20"_s, u"98765432000110"_s } }
+        << (QStringList { payer, u"12.345.678/0001-90"_s, street, district, city,
+                          u"R$ 999.999.999,99"_s, words, u"98.765.432/0001-10"_s }
+            << reference)
+        << 1;
+
+    const QString pickUp = street + u"  "_s + district.left(37);
+    QStringList notes;
+    for (int i = 1; i <= 9; ++i)
+        notes << u"nota %1: tocar o interfone do bloco B e aguardar o porteiro"_s.arg(i);
+    QTest::newRow("order sheet")
+        << u"ATENDE.rpt"_s << u"atende.Mdb"_s << u"atende"_s
+        << Values { { u"CODIGO"_s, u"0000007"_s }, { u"a1"_s, u"BIA"_s },
+                    { u"a2"_s, u"2026-03-05"_s }, { u"a3"_s, u"14:05"_s }, { u"a6"_s, payer },
+                    { u"a7"_s, street }, { u"a9"_s, pickUp }, { u"a13"_s, pickUp },
+                    { u"a12"_s, u"Entregar em mãos"_s }, { u"a17"_s, notes.join(u'\n') },
+                    { u"a19"_s, u"999999999,99"_s }, { u"ST"_s, u"A caminho"_s } }
+        << (QStringList { payer, u"Endereço: "_s + pickUp, u"R$ 999.999.999,99"_s } << notes)
+        << 1;
+}
+
+void tst_ReportControl::recordLayoutsPrintLongTextsWhole()
+{
+    using Values = QVector<std::pair<QString, QString>>;
+    QFETCH(QString, report);
+    QFETCH(QString, dataFile);
+    QFETCH(QString, table);
+    QFETCH(Values, values);
+    QFETCH(QStringList, whole);
+    QFETCH(int, pages);
+    QStringList columns, names;
+    Params params;
+    for (const auto &[column, value] : values) {
+        columns << column;
+        names << u":"_s + column;
+        params.push_back({ u":"_s + column, value });
+    }
+    Database(dataFile).exec(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(table, columns.join(u", "_s),
+                                                                     names.join(u", "_s)),
+                            params);
+    ReportControl control;
+    control.setDataFile(dataFile);
+    control.setReportFile(report);
+    const ReportDocument doc = control.layOut();
+    QCOMPARE(int(doc.pages.size()), pages);
+    QVERIFY(matchesGolden(doc, QFileInfo(report).completeBaseName() + u"-longo.txt"_s));
+    const QString model = pageModel(doc);
+    QVERIFY2(!model.contains(u"…"_s), qPrintable(model));
+    // Every text keeps inside its box, the largest amount included.
+    for (const ReportPage &page : doc.pages) {
+        for (const ReportItem &item : page.items) {
+            if (item.kind == ReportItem::Kind::Text && item.band == Band::Record)
+                QVERIFY2(item.advance <= item.rect.width() + 0.001, qPrintable(item.text));
+        }
+    }
+
+    QVERIFY(control.print());
+    const QStringList files = pdfsIn(pdfFolder());
+    QCOMPARE(files.size(), 1);
+    const QString path = QDir(pdfFolder()).filePath(files.first());
+    QCOMPARE(int(pdfPages(path).size()), pages);
+    // A wrapped text reads whole once its line ends are blanks again.
+    const QString text = pdfToText(path, u"-raw"_s).simplified();
+    for (const QString &t : whole)
+        QVERIFY2(text.contains(t.simplified()), qPrintable(t + u"\n\n"_s + text));
 }
 
 QTEST_MAIN(tst_ReportControl)

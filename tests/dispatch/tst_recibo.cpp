@@ -401,6 +401,7 @@ void tst_Recibo::printsOnlyAStoredReceipt()
     w->save();
     {
         // Cancel in the printer choice prints nothing.
+        Settings::setValue(u"report/destination"_s, u"printer"_s);
         FakePrinters printers;
         printers.names = { u"Escritório"_s };
         printers.answers = { false };
@@ -409,11 +410,13 @@ void tst_Recibo::printsOnlyAStoredReceipt()
         QCOMPARE(printers.asked, 1);
         QVERIFY(m_fixture.messages().shown().isEmpty());
         QVERIFY(QDir(m_fixture.folder().file(u"pdf"_s)).isEmpty());
+        Settings::setValue(u"report/destination"_s, u"pdf"_s);
     }
+    // A receipt going to a PDF is not asked about.
     FakePrinters printers;
     printers.names = { u"Escritório"_s };
-    printers.answers = { true };
     w->print();
+    QCOMPARE(printers.asked, 0);
     const QStringList pdfs = QDir(m_fixture.folder().file(u"pdf"_s)).entryList({ u"*.pdf"_s });
     QCOMPARE(pdfs.size(), 1);
     const QString text = pdfText(m_fixture.folder().file(u"pdf/"_s + pdfs.first()));

@@ -66,6 +66,10 @@ class tst_RecordLayout : public QObject
 private slots:
     void eachRecordOnItsOwnPage();
     void longTextWrapsIntoItsLines();
+    void growingTextMovesWhatStandsBelow_data();
+    void growingTextMovesWhatStandsBelow();
+    void recordRunsOntoTheNextPage();
+    void amountIsNeverCut();
     void badRecordLayouts_data();
     void badRecordLayouts();
     void noRecordIsAnError();
@@ -137,18 +141,201 @@ void tst_RecordLayout::longTextWrapsIntoItsLines()
     QCOMPARE(shortNote.size(), 1);
     QCOMPARE(shortNote.first()->text, u"Entregar na portaria"_s);
 
+    // More text than the three lines kept for it: it takes the lines it needs, the
+    // whole text, one line under the other.
     const auto longNote = noteLines(doc.pages.at(1));
-    QCOMPARE(longNote.size(), 3);
-    QString joined;
-    for (const ReportItem *line : longNote) {
-        QVERIFY(line->rect.top() > longNote.first()->rect.top() - 0.001);
-        joined += line->text + u' ';
+    QVERIFY(longNote.size() > 3);
+    QStringList joined;
+    for (qsizetype i = 0; i < longNote.size(); ++i) {
+        joined << longNote.at(i)->text;
+        if (i > 0)
+            QVERIFY(longNote.at(i)->rect.top() > longNote.at(i - 1)->rect.top());
     }
-    QVERIFY(joined.startsWith(u"Subir até o décimo andar"_s));
-    // More text than three lines hold: the last line says so.
-    QVERIFY(longNote.last()->text.endsWith(u"…"_s));
-    QVERIFY(!joined.contains(u"duas vias"_s));
-    QVERIFY(longNote.at(1)->rect.top() > longNote.at(0)->rect.top());
+    QCOMPARE(joined.join(u' '), orders().rows.at(1).at(3).toString());
+    QVERIFY(!joined.join(u' ').contains(u"…"_s));
+}
+
+// A text that needs more lines than the layout keeps for it moves what stands below
+// its room down by the lines it added, boxes around it grow with it, and what stands
+// beside it or above stays where the layout puts it.
+void tst_RecordLayout::growingTextMovesWhatStandsBelow_data()
+{
+    QTest::addColumn<QString>("notes");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("fits its room") << u"uma linha"_s << 1;
+    QTest::newRow("as many lines as it keeps") << u"primeira\nsegunda"_s << 2;
+    QTest::newRow("three more lines")
+        << u"primeira\nsegunda\nterceira\nquarta\nquinta"_s << 5;
+    QTest::newRow("one word wider than the box")
+        << u"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"_s << 6;
+    QTest::newRow("two blanks kept") << u"RUA 10  CENTRO"_s << 1;
+    QTest::newRow("wrapped at blanks") << u"RUA DAS FLORES 10 CENTRO DA CIDADE"_s << 2;
+}
+
+void tst_RecordLayout::growingTextMovesWhatStandsBelow()
+{
+    QFETCH(QString, notes);
+    QFETCH(int, lines);
+    const QByteArray layout = R"({
+        "font": { "family": "DejaVu Sans", "size": 10 },
+        "record": { "items": [
+            { "text": "Título {row.A1}", "at": [0, 0], "width": 100 },
+            { "box": [0, 10, 100, 20] },
+            { "text": "{row.OBS}", "at": [2, 12], "width": 40, "lines": 2 },
+            { "text": "ao lado", "at": [50, 14], "width": 40 },
+            { "line": [0, 24, 100, 24] },
+            { "text": "abaixo", "at": [2, 40], "width": 40 }
+        ] }
+    })";
+    ReportTable t;
+    t.source = u"atende.Mdb"_s;
+    t.columns = { u"A1"_s, u"OBS"_s };
+    t.rows = { { u"1"_s, notes } };
+    const ReportDocument doc = layOutReport(ReportDefinition::parse(layout, u"ATENDE.rpt"_s), t);
+    QCOMPARE(doc.pages.size(), 1);
+    const ReportPage &page = doc.pages.first();
+
+    QVector<const ReportItem *> note;
+    const ReportItem *title = nullptr, *beside = nullptr, *below = nullptr, *box = nullptr,
+                     *rule = nullptr;
+    for (const ReportItem &item : page.items) {
+        if (item.kind == ReportItem::Kind::Box)
+            box = &item;
+        else if (item.kind == ReportItem::Kind::Rule && item.band == ReportItem::Band::Record)
+            rule = &item;
+        else if (item.text.startsWith(u"Título"_s))
+            title = &item;
+        else if (item.text == u"ao lado"_s)
+            beside = &item;
+        else if (item.text == u"abaixo"_s)
+            below = &item;
+        else if (item.kind == ReportItem::Kind::Text && item.band == ReportItem::Band::Record)
+            note << &item;
+    }
+    QVERIFY(title && beside && below && box && rule);
+    QCOMPARE(int(note.size()), lines);
+    QStringList text;
+    for (const ReportItem *line : std::as_const(note)) {
+        QVERIFY(line->rect.right() <= 2 + 40 + 0.001 + title->rect.left());
+        text << line->text;
+    }
+    if (notes.contains(u'\n'))
+        QCOMPARE(text.join(u'\n'), notes);
+    else if (notes.contains(u' '))
+        QCOMPARE(text.join(u' '), notes);
+    else
+        QCOMPARE(text.join(QString()), notes);
+
+    const double top = title->rect.top();
+    const double lh = note.first()->rect.height();
+    const double grown = std::max(0, lines - 2) * lh;
+    QCOMPARE(note.first()->rect.top() - top, 12.0);
+    QCOMPARE(beside->rect.top() - top, 14.0);
+    QCOMPARE(box->rect.top() - top, 10.0);
+    QVERIFY(qAbs(box->rect.height() - (20 + grown)) < 0.001);
+    QVERIFY(qAbs(rule->rect.top() - top - (24 + grown)) < 0.001);
+    QVERIFY(qAbs(below->rect.top() - top - (40 + grown)) < 0.001);
+    // The rule and the box's foot stay under the note's last line.
+    QVERIFY(rule->rect.top() >= note.last()->rect.bottom() - 0.001 || lines <= 2);
+}
+
+// A record longer than a page goes on onto the next one, the page's heading repeated
+// there; no line of text is split across the page end, and a box across it is drawn
+// on both pages.
+void tst_RecordLayout::recordRunsOntoTheNextPage()
+{
+    const QByteArray layout = R"({
+        "title": "Atendimento {row.A1}",
+        "font": { "family": "DejaVu Sans", "size": 10 },
+        "parameters": { "EMPRESA": "" },
+        "header": [ "{EMPRESA}" ],
+        "record": { "items": [
+            { "text": "Número: {row.A1}", "at": [0, 0], "width": 80 },
+            { "box": [0, 150, 180, 30] },
+            { "text": "{row.OBS}", "at": [2, 152], "width": 170, "lines": 6 },
+            { "line": [20, 200, 120, 200] },
+            { "text": "Assinatura", "at": [20, 201], "width": 100, "align": "center" }
+        ] },
+        "footer": { "right": "Página {page}/{pages}" }
+    })";
+    QStringList notes;
+    for (int i = 1; i <= 60; ++i)
+        notes << u"nota %1"_s.arg(i);
+    ReportTable t;
+    t.source = u"atende.Mdb"_s;
+    t.columns = { u"A1"_s, u"OBS"_s };
+    t.rows = { { u"0000042"_s, notes.join(u'\n') }, { u"0000043"_s, u"curta"_s } };
+    ReportContext ctx;
+    ctx.setParameter(u"EMPRESA"_s, u"ENTREGAS D'ÁVILA"_s);
+    const ReportDocument doc
+        = layOutReport(ReportDefinition::parse(layout, u"ATENDE.rpt"_s), t, ctx);
+    QCOMPARE(doc.pages.size(), 3);
+
+    const double paperBottom = doc.paperSize().height() - 10;
+    QStringList printed;
+    for (int p = 0; p < 2; ++p) {
+        const ReportPage &page = doc.pages.at(p);
+        QCOMPARE(page.texts(ReportItem::Band::Title), QStringList { u"Atendimento 0000042"_s });
+        QCOMPARE(page.texts(ReportItem::Band::Header), QStringList { u"ENTREGAS D'ÁVILA"_s });
+        QCOMPARE(page.texts(ReportItem::Band::Footer), QStringList { u"Página %1/3"_s.arg(p + 1) });
+        double footTop = paperBottom;
+        for (const ReportItem &item : page.items) {
+            if (item.band == ReportItem::Band::Footer && item.kind == ReportItem::Kind::Rule)
+                footTop = item.rect.top();
+        }
+        int boxes = 0;
+        for (const ReportItem &item : page.items) {
+            if (item.band != ReportItem::Band::Record)
+                continue;
+            QVERIFY2(item.rect.bottom() <= footTop + 0.001, qPrintable(item.text));
+            if (item.kind == ReportItem::Kind::Box)
+                ++boxes;
+            if (item.kind == ReportItem::Kind::Text && item.text.startsWith(u"nota"_s))
+                printed << item.text;
+        }
+        QCOMPARE(boxes, 1);
+    }
+    QCOMPARE(printed, notes);
+    // On the page it goes on to, the box opens above its first line, not on it.
+    const ReportItem *box = nullptr, *firstLine = nullptr;
+    for (const ReportItem &item : doc.pages.at(1).items) {
+        if (item.kind == ReportItem::Kind::Box)
+            box = &item;
+        else if (!firstLine && item.text.startsWith(u"nota"_s))
+            firstLine = &item;
+    }
+    QVERIFY(box && firstLine);
+    QVERIFY(firstLine->rect.top() - box->rect.top() >= 1);
+    QVERIFY(doc.pages.at(1).lines().contains(u"Assinatura"_s));
+    QVERIFY(!doc.pages.at(0).lines().contains(u"Assinatura"_s));
+    // The next record begins on a page of its own, with its own heading.
+    QCOMPARE(doc.pages.at(2).texts(ReportItem::Band::Title),
+             QStringList { u"Atendimento 0000043"_s });
+    QVERIFY(doc.pages.at(2).lines().contains(u"Página 3/3"_s));
+    QVERIFY(doc.pages.at(2).lines().contains(u"curta"_s));
+}
+
+// An amount is never broken nor shortened: in a box too narrow for it, it stays whole
+// on its line and reaches past the box on the side it is aligned from.
+void tst_RecordLayout::amountIsNeverCut()
+{
+    const QByteArray layout = R"({
+        "font": { "family": "DejaVu Sans", "size": 10 },
+        "record": { "fields": { "A19": "money" }, "items": [
+            { "text": "R$ {row.A19}", "at": [100, 0], "width": 20, "align": "right" },
+            { "text": "{row.OBS}", "at": [0, 10], "width": 20 }
+        ] }
+    })";
+    ReportTable t = orders();
+    t.rows = { { u"1"_s, u"2026-12-24"_s, qint64(99999999999), u"R$ 999.999.999,99"_s } };
+    const ReportDocument doc = layOutReport(ReportDefinition::parse(layout, u"RECI.rpt"_s), t);
+    const ReportItem *amount = findText(doc.pages.first(), u"R$ 999"_s);
+    QVERIFY(amount);
+    QCOMPARE(amount->text, u"R$ 999.999.999,99"_s);
+    QVERIFY(amount->advance > amount->rect.width());
+    QCOMPARE(amount->rect.right(), 10 + 120.0);
+    // The same text that is no amount wraps inside its box like any other.
+    QVERIFY(doc.pages.first().lines().contains(u"R$"_s));
 }
 
 void tst_RecordLayout::badRecordLayouts_data()

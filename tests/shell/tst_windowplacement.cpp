@@ -58,7 +58,10 @@ void tst_WindowPlacement::opensCentred()
     const QRect frame = w->frameGeometry();
     // Placed before the window manager adds its frame: half the frame is slack.
     const QSize slack = (frame.size() - w->geometry().size()) / 2 + QSize(1, 1);
-    const QPoint offset = frame.center() - screen.center();
+    QPoint offset = frame.center() - screen.center();
+    // Wider than the screen even at its minimum: its left edge stays on the screen.
+    if (frame.width() > screen.width())
+        offset.setX(frame.left() - screen.left());
     QVERIFY2(qAbs(offset.x()) <= slack.width() && qAbs(offset.y()) <= slack.height(),
         qPrintable(u"off the centre by %1, %2"_s.arg(offset.x()).arg(offset.y())));
     w->hide();

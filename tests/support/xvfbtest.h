@@ -51,11 +51,12 @@ inline std::string findXvfb()
     return {};
 }
 
-// One X server for the whole program, on a display number it picks itself.
+// One X server for the whole program, on a display number it picks itself, with one
+// screen of the size given ("1024x768x24").
 class Server
 {
 public:
-    Server()
+    explicit Server(const char *screen = "1280x1024x24")
     {
         const std::string xvfb = findXvfb();
         if (xvfb.empty()) {
@@ -73,7 +74,7 @@ public:
             prctl(PR_SET_PDEATHSIG, SIGTERM);
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
-            execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+            execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen,
                   "-nolisten", "tcp", "-noreset", static_cast<char *>(nullptr));
             _exit(127);
         }
@@ -171,10 +172,12 @@ inline QString windowName(const QWidget *window)
             QSKIP(xvfbtest::server() ? xvfbtest::server()->problem() : "no X server");             \
     } while (false)
 
-#define VELONIX_XVFB_TEST_MAIN(TestObject)                                                         \
+#define VELONIX_XVFB_TEST_MAIN(TestObject) VELONIX_XVFB_TEST_MAIN_ON(TestObject, "1280x1024x24")
+
+#define VELONIX_XVFB_TEST_MAIN_ON(TestObject, screen)                                              \
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
-        xvfbtest::Server server;                                                                   \
+        xvfbtest::Server server(screen);                                                           \
         xvfbtest::server() = &server;                                                              \
         qputenv("QT_QPA_PLATFORM", server.running() ? "xcb" : "offscreen");                       \
         int result;                                                                                \
