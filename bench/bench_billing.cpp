@@ -341,42 +341,51 @@ void BM_ClientKeystroke_Raw(benchmark::State &state)
 }
 BENCHMARK(BM_ClientKeystroke_Raw)->Unit(benchmark::kMillisecond);
 
-QVector<SettleRow> openRows(int count)
+QVector<ListedReceivable> openRows(int count)
 {
     // Two months of open receivables: a list as an office settles it.
     BillingSelection s { kMonthFirst.addYears(2), kMonthFirst.addYears(2).addDays(60), QString(),
                          true };
-    QVector<SettleRow> rows = receivablesToSettle(s);
+    QVector<ListedReceivable> rows = listReceivables(s).rows;
     rows.resize(std::min<qsizetype>(count, rows.size()));
     return rows;
 }
 
 void BM_SettleOne(benchmark::State &state)
 {
-    const QVector<SettleRow> rows = openRows(2000);
+    const QVector<ListedReceivable> rows = openRows(2000);
     int i = 0;
     for (auto _ : state)
-        settleWithCashCredit(rows.at(i++ % rows.size()), QDate::currentDate());
+        settleListed(rows.at(i++ % rows.size()), QDate::currentDate());
 }
 BENCHMARK(BM_SettleOne)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 void BM_SettleOne_Raw(benchmark::State &state)
 {
-    const QVector<SettleRow> rows = openRows(4000);
+    const QVector<ListedReceivable> rows = openRows(4000);
     Raw a16(u"a16.Mdb"_s);
     a16.exec(("ATTACH '" + dataFilePath(u"CA.MDB"_s).toUtf8() + "' AS ca").constData());
     int i = 2000;
     for (auto _ : state) {
-        const SettleRow &r = rows.at(i++ % rows.size());
+        const ListedReceivable &r = rows.at(i++ % rows.size());
         a16.exec("BEGIN IMMEDIATE");
+        // The row as it stands, under the lock, then its settle and its credit.
+        sqlite3_stmt *row = a16.prepare("SELECT c1, c2, c3, c6, V12, codigo FROM a1 WHERE ID = ?");
+        sqlite3_bind_int64(row, 1, r.rowId);
+        QByteArray code, document;
+        if (sqlite3_step(row) == SQLITE_ROW) {
+            document = reinterpret_cast<const char *>(sqlite3_column_text(row, 2));
+            code = reinterpret_cast<const char *>(sqlite3_column_text(row, 5));
+        }
+        sqlite3_reset(row);
         a16.run("UPDATE a1 SET c2 = 'Recebida', c15 = '2026-12-26', c16 = '10,00', V16 = 1000 "
                 "WHERE codigo = ? AND c2 = 'A receber'",
-                { r.code.toUtf8() });
+                { code });
         a16.run("SELECT codigo FROM ca.cada WHERE codigo <> '' AND codigo NOT GLOB '*[^0-9]*' "
                 "ORDER BY CAST(codigo AS INTEGER) DESC LIMIT 1");
         a16.run("INSERT INTO ca.cada (codigo, A1, A2, A3, A4, A5, A6, A7) VALUES (?, "
                 "'2026-12-26', 'CRÉDITO', ?, '', 1000, 'X', 'Receita Atendimento-Faturamento')",
-                { QByteArray::number(9000000 + i), r.document.toUtf8() });
+                { QByteArray::number(9000000 + i), document });
         a16.exec("COMMIT");
     }
 }

@@ -5,6 +5,9 @@
 #include "database.h"
 #include "numbering.h"
 
+#include <functional>
+#include <string>
+
 using namespace Qt::StringLiterals;
 
 namespace velonix {
@@ -12,16 +15,18 @@ namespace velonix {
 namespace {
 
 const QString kReceivables = u"a16.Mdb"_s;
+const QString kIsoShape = u"'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]'"_s;
 
-// The list's rows: open, dated in the period, readable. The period test on ISO text with
-// a shape check keeps out dates another tool wrote in another form.
-QString where(const BillingSelection &s, Params &params)
+// The list's rows: open, dated in the period, readable, stored by the time of listing.
+// The period test on ISO text with a shape check keeps out dates another tool wrote in
+// another form.
+QString where(const BillingSelection &s, qint64 upTo, Params &params)
 {
-    QString w = u"a1 WHERE c1 BETWEEN :first AND :last "
-                "AND c1 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]' "
-                "AND c2 = 'A receber' AND V12 IS NOT NULL"_s;
+    QString w = u"a1 WHERE c1 BETWEEN :first AND :last AND c1 GLOB %1 "
+                "AND c2 = 'A receber' AND V12 IS NOT NULL AND ID <= :upTo"_s.arg(kIsoShape);
     params = { { u":first"_s, s.first.toString(Qt::ISODate) },
-               { u":last"_s, s.last.toString(Qt::ISODate) } };
+               { u":last"_s, s.last.toString(Qt::ISODate) },
+               { u":upTo"_s, upTo } };
     if (!s.allClients) {
         w += u" AND c6 = :client"_s;
         params.append({ u":client"_s, s.client });
@@ -29,44 +34,61 @@ QString where(const BillingSelection &s, Params &params)
     return w;
 }
 
+// Over the columns c1, c2, c3, c6, V12 from `first` on: the settle finds a row as listed
+// exactly when its fingerprint is the listed one.
+quint64 fingerprintOf(const RowReader &row, int first)
+{
+    std::string key;
+    for (int c = first; c < first + 5; ++c)
+        row.appendKey(key, c);
+    return quint64(std::hash<std::string>()(key));
+}
+
 } // namespace
 
-PagedQuery openReceivables(const BillingSelection &selection)
+ReceivablesListing listReceivables(const BillingSelection &selection)
+{
+    ReceivablesListing listing;
+    const Database db(kReceivables);
+    listing.upTo = db.scalar(u"SELECT max(ID) FROM a1"_s).toLongLong();
+    Params params;
+    const QString from = where(selection, listing.upTo, params);
+    qint64 total = 0;
+    db.forEachRow(u"SELECT ID, c1, c2, c3, c6, V12 FROM %1 ORDER BY c1, ID"_s.arg(from), params,
+                  [&](const RowReader &r) {
+                      const qint64 cents = r.value(5).toLongLong();
+                      listing.rows.append(
+                          { r.value(0).toLongLong(), Money::fromCents(cents), fingerprintOf(r, 1) });
+                      total += cents;
+                      return true;
+                  });
+    listing.total = Money::fromCents(total);
+
+    // Open receivables of the list's scope that it cannot show: an entry date that is no
+    // date (it cannot be placed in any period) or, within the period, no amount.
+    Params unreadable { { u":first"_s, selection.first.toString(Qt::ISODate) },
+                        { u":last"_s, selection.last.toString(Qt::ISODate) },
+                        { u":upTo"_s, listing.upTo } };
+    QString sql = u"SELECT count(*) FROM a1 WHERE c2 = 'A receber' AND ID <= :upTo "
+                  "AND (c1 NOT GLOB %1 OR (c1 BETWEEN :first AND :last AND V12 IS NULL))"_s
+                      .arg(kIsoShape);
+    if (!selection.allClients) {
+        sql += u" AND c6 = :client"_s;
+        unreadable.append({ u":client"_s, selection.client });
+    }
+    listing.unreadable = db.scalar(sql, unreadable).toInt();
+    return listing;
+}
+
+PagedQuery openReceivables(const BillingSelection &selection, qint64 upTo)
 {
     PagedQuery q;
     q.fileName = kReceivables;
-    q.from = where(selection, q.params);
-    q.columns = { u"c3"_s, u"c13"_s, u"c6"_s, u"c4"_s, u"V12"_s, u"codigo"_s,
+    q.from = where(selection, upTo, q.params);
+    q.columns = { u"c3"_s, u"c13"_s, u"c6"_s, u"c4"_s, u"V12"_s, u"ID AS mark"_s,
                   selection.allClients ? u"c2"_s : u"''"_s, u"ID"_s };
     q.order = { { u"c1"_s }, { u"ID"_s } };
     return q;
-}
-
-Money openReceivablesTotal(const BillingSelection &selection)
-{
-    Params params;
-    const QString from = where(selection, params);
-    const QString sum = Database(kReceivables).scalar(u"SELECT sum(V12) FROM "_s + from, params);
-    return Money::fromCents(sum.toLongLong());
-}
-
-QVector<SettleRow> receivablesToSettle(const BillingSelection &selection,
-                                       const QSet<QString> *onlyMarked)
-{
-    Params params;
-    const QString from = where(selection, params);
-    const RecordSet rs = Database(kReceivables)
-                             .query(u"SELECT codigo, c3, c6, V12 FROM %1 ORDER BY c1, ID"_s.arg(from),
-                                    params);
-    QVector<SettleRow> rows;
-    for (int i = 0; i < rs.recordCount(); ++i) {
-        const QString code = rs.text(i, u"codigo"_s);
-        if (onlyMarked && !onlyMarked->contains(code))
-            continue;
-        rows.append({ code, rs.text(i, u"c3"_s), rs.text(i, u"c6"_s),
-                      Money::fromCents(rs.rows().at(i).at(3).toLongLong()) });
-    }
-    return rows;
 }
 
 PagedQuery ordersOfPeriod(const QDate &first, const QDate &last)
@@ -82,19 +104,43 @@ PagedQuery ordersOfPeriod(const QDate &first, const QDate &last)
     return q;
 }
 
-bool settleWithCashCredit(const SettleRow &row, const QDate &day)
+SettleOutcome settleListed(const ListedReceivable &row, const QDate &day)
 {
     Database db(kReceivables);
     db.attach(cashFileName(), u"ca"_s);
     Transaction tx(db);
+    // Read under the write lock: what is compared here is what gets settled.
+    bool found = false;
+    quint64 fingerprint = 0;
+    QString status, document, client, code;
+    QVariant cents;
+    db.forEachRow(u"SELECT c1, c2, c3, c6, V12, codigo FROM a1 WHERE ID = :id"_s,
+                  { { u":id"_s, row.rowId } }, [&](const RowReader &r) {
+                      found = true;
+                      fingerprint = fingerprintOf(r, 0);
+                      status = r.text(1);
+                      document = r.text(2);
+                      client = r.text(3);
+                      cents = r.value(4);
+                      code = r.text(5);
+                      return false;
+                  });
+    if (!found)
+        return SettleOutcome::Gone;
+    if (status != u"A receber"_s)
+        return SettleOutcome::AlreadySettled;
+    if (cents.isNull() || cents.toLongLong() != row.amount.cents())
+        return SettleOutcome::AmountChanged;
+    if (fingerprint != row.fingerprint)
+        return SettleOutcome::Changed;
     const QString iso = day.toString(Qt::ISODate);
-    if (!settleReceivable(db, QString(), row.code, iso, row.amount))
-        return false;
+    if (!settleReceivable(db, QString(), code, iso, row.amount))
+        return SettleOutcome::AlreadySettled;
     PostCashEntry(db, u"ca"_s,
-                  { iso, cashCredit(), row.document, QString(), row.amount, row.client,
+                  { iso, cashCredit(), document, QString(), row.amount, client,
                     u"Receita Atendimento-Faturamento"_s });
     tx.commit();
-    return true;
+    return SettleOutcome::Settled;
 }
 
 } // namespace velonix
