@@ -10,6 +10,7 @@
 #include "maskedbox.h"
 #include "messages.h"
 #include "money.h"
+#include "numbering.h"
 #include "pagedquery.h"
 #include "picturebutton.h"
 #include "receiptrecord.h"
@@ -340,6 +341,12 @@ void RECIBO::leaveNumber()
     R1->setText(number);
     if (number.isEmpty())
         return;
+    // Stored, such a number would leave the next receipt without a number on every desk.
+    if (codeStopsNumbering(number)) {
+        Messages::info(this, numberingLimitMessage());
+        R1->setFocus();
+        return;
+    }
     const std::optional<Receipt> stored = findReceipt(number);
     if (!stored)
         return;
@@ -404,6 +411,12 @@ void RECIBO::save()
         return refuse(R11, Messages::requiredText(u"Referente"_s));
     if (R1->text().trimmed().isEmpty())
         return refuse(R1, Messages::requiredText(u"Número"_s));
+    if (codeStopsNumbering(R1->text())) {
+        // With the focus in R1 the command's commit of the field has just said why.
+        if (!R1->hasFocus())
+            refuse(R1, numberingLimitMessage());
+        return;
+    }
     const QString dateDigits = digits::onlyDigits(R4->value());
     const QDate date = QDate::fromString(dateDigits, u"ddMMyyyy"_s);
     if (dateDigits.size() != 8 || !date.isValid())

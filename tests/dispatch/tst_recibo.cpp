@@ -4,6 +4,7 @@
 #include "maskedbox.h"
 #include "pagedquery.h"
 #include "receiptrecord.h"
+#include "numbering.h"
 #include "recibo.h"
 #include "registerdescription.h"
 #include "registerrepository.h"
@@ -18,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTabWidget>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 using namespace velonix;
@@ -70,6 +72,8 @@ private slots:
     void amountInWords_data();
     void amountInWords();
     void numberFieldCallsBackAReceipt();
+    void numberTooLargeToNumberOnIsRefused_data();
+    void numberTooLargeToNumberOnIsRefused();
     void deleteActsOnTheReceiptShown();
     void listHighestFirstAndPick();
     void printsOnlyAStoredReceipt();
@@ -324,6 +328,49 @@ void tst_Recibo::numberFieldCallsBackAReceipt()
     w->R2->setFocus();
     QCOMPARE(w->R1->text(), u"00012"_s);
     QCOMPARE(w->R2->currentText(), u"CLIENTE SETE"_s);
+}
+
+void tst_Recibo::numberTooLargeToNumberOnIsRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("kept"); // empty: refused
+    QTest::newRow("19 nines typed") << u"9999999999999999999"_s << false << QString();
+    QTest::newRow("20 digits pasted with a separator")
+        << u"1234567890-1234567890"_s << true << QString();
+    QTest::newRow("18 digits go on numbering")
+        << u"999999999999999999"_s << false << u"999999999999999999"_s;
+}
+
+void tst_Recibo::numberTooLargeToNumberOnIsRefused()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, pasted);
+    QFETCH(QString, kept);
+    auto w = open();
+    fillRequired(*w);
+    w->R1->setFocus();
+    w->R1->clear();
+    if (pasted)
+        w->R1->setText(typed);
+    else
+        QTest::keyClicks(w->R1, typed);
+    QTest::keyClick(w->R1, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    if (!kept.isEmpty()) {
+        QVERIFY(m_fixture.messages().shown().isEmpty());
+        QCOMPARE(w->R1->text(), kept);
+        return;
+    }
+    QCOMPARE(m_fixture.messages().shown(), QStringList { numberingLimitMessage() });
+    QCOMPARE(QApplication::focusWidget(), w->R1);
+
+    // The save with the number still in the box says it once more and stores nothing.
+    m_fixture.messages().clear();
+    w->Command16->click();
+    QCOMPARE(m_fixture.messages().shown(), QStringList { numberingLimitMessage() });
+    QCOMPARE(Database(u"RECI.Mdb"_s).scalar(u"SELECT count(*) FROM RECI"_s), u"0"_s);
+    QCOMPARE(nextReceiptNumber(), u"00001"_s);
 }
 
 void tst_Recibo::deleteActsOnTheReceiptShown()
