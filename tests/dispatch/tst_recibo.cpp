@@ -72,6 +72,8 @@ private slots:
     void amountInWords_data();
     void amountInWords();
     void numberFieldCallsBackAReceipt();
+    void onlyTheNumberSelectsOnEntry_data();
+    void onlyTheNumberSelectsOnEntry();
     void numberTooLargeToNumberOnIsRefused_data();
     void numberTooLargeToNumberOnIsRefused();
     void deleteActsOnTheReceiptShown();
@@ -328,6 +330,55 @@ void tst_Recibo::numberFieldCallsBackAReceipt()
     w->R2->setFocus();
     QCOMPARE(w->R1->text(), u"00012"_s);
     QCOMPARE(w->R2->currentText(), u"CLIENTE SETE"_s);
+}
+
+void tst_Recibo::onlyTheNumberSelectsOnEntry_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("typed"); // what the field then holds; %1 its text before
+    QTest::newRow("R10 after Enter from R9") << u"R9"_s << u"R10"_s << int(Qt::Key_Return)
+                                            << u"%1X"_s;
+    QTest::newRow("R3 after Tab from R2") << u"R2"_s << u"R3"_s << int(Qt::Key_Tab) << u"%1X"_s;
+    QTest::newRow("R12 after Tab from R11")
+        << u"R11"_s << u"R12"_s << int(Qt::Key_Tab) << u"%1X"_s;
+    QTest::newRow("R13 after Tab from R12") << u"R12"_s << u"R13"_s << int(Qt::Key_Tab)
+                                           << u"%1X"_s;
+    QTest::newRow("R1 selects: a key replaces it")
+        << u"R4"_s << u"R1"_s << int(Qt::Key_Backtab) << u"7"_s;
+}
+
+void tst_Recibo::onlyTheNumberSelectsOnEntry()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, field);
+    QFETCH(int, key);
+    QFETCH(QString, typed);
+    auto w = open();
+    w->R2->setEditText(u"FULANO"_s);
+    w->R3->setText(u"123"_s);
+    w->R9->setValue(u"1"_s);
+    w->R12->setText(u"ITAÚ 0001"_s);
+    w->R13->setEditText(u"OUTRO"_s);
+    auto *source = w->findChild<QWidget *>(from);
+    source->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                    key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    QCoreApplication::processEvents();
+    QWidget *entered = QApplication::focusWidget();
+    auto *target = w->findChild<QWidget *>(field);
+    QVERIFY2(entered == target || target->isAncestorOf(entered),
+             qPrintable(entered ? entered->objectName() : u"nothing"_s));
+    auto *edit = qobject_cast<QLineEdit *>(entered);
+    if (auto *combo = qobject_cast<QComboBox *>(entered))
+        edit = combo->lineEdit();
+    QVERIFY(edit);
+    const QString before = edit->text();
+    QVERIFY(!before.isEmpty());
+    QTest::keyClicks(edit, field == u"R1"_s ? u"7"_s : u"X"_s);
+    QCOMPARE(edit->text(), typed.contains(u"%1"_s) ? typed.arg(before) : typed);
 }
 
 void tst_Recibo::numberTooLargeToNumberOnIsRefused_data()
