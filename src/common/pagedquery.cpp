@@ -553,6 +553,8 @@ QVariant PagedModel::data(const QModelIndex &index, int role) const
         return text(index.row(), index.column());
     if (role == Qt::BackgroundRole && m_stripe.isValid() && index.row() % 2 == 1)
         return m_stripe;
+    if (role == Qt::TextAlignmentRole && m_rightAligned.contains(index.column()))
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
     return QVariant();
 }
 
@@ -574,6 +576,8 @@ PagedGrid::PagedGrid(QWidget *parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    // A selected row would make every caption bold, and then too wide for its column.
+    horizontalHeader()->setHighlightSections(false);
     connect(this, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &index) { emit rowActivated(index.row()); });
 }

@@ -48,14 +48,17 @@ QString isoToDayFirst(const QVariant &value)
     return d.isValid() ? d.toString(u"dd/MM/yyyy"_s) : text;
 }
 
-// The list emptied down to its caption row.
 // Widths as the captions go; "Cliente" by far the widest. A new query resets the
 // columns, so they are sized after each.
 void sizeColumns(PagedGrid *grid, std::initializer_list<int> widths, int hidden)
 {
+    const QHeaderView *header = grid->horizontalHeader();
     int c = 0;
-    for (int w : widths)
-        grid->setColumnWidth(c++, w);
+    for (int w : widths) {
+        // Never narrower than the caption (with the header's margins and sort space).
+        const QString caption = grid->model()->headerData(c, Qt::Horizontal).toString();
+        grid->setColumnWidth(c++, std::max(w, header->fontMetrics().horizontalAdvance(caption) + 24));
+    }
     grid->setColumnHidden(hidden, true);
 }
 
@@ -156,6 +159,7 @@ cobra::cobra(QWidget *parent)
                               u"Courier (entregador)"_s, u"Valor"_s, u"Ps"_s, u"Posição"_s,
                               QString() });
     receivables->setStripeColour(vbColor(0xFFFF00));
+    receivables->setRightAligned({ Amount });
     receivables->setFormatter([this](int column, const QVariant &value) -> QString {
         switch (column) {
         case DueDate:
@@ -174,6 +178,7 @@ cobra::cobra(QWidget *parent)
     orders->setHeaders({ u"Nr. Atendimento"_s, u"Data"_s, u"Cliente"_s, u"Courier (entregador)"_s,
                          u"Valor    Cliente"_s, u"Valor Courier"_s, QString() });
     orders->setStripeColour(vbColor(0xFFFF00));
+    orders->setRightAligned({ ClientValue, CourierValue });
     orders->setFormatter([](int column, const QVariant &value) -> QString {
         const QString text = value.isNull() ? QString() : value.toString();
         if (column == OrderDate)

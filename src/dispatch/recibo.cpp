@@ -149,6 +149,8 @@ RECIBO::RECIBO(QWidget *parent)
     for (int c = 0; c < 6; ++c)
         grid->setColumnStretch(c, c == 1 || c == 2 ? 2 : 1);
     R8->setMaximumWidth(80);
+    // A whole CNPJ as it is written, and so any CPF.
+    R3->setMinimumWidth(R3->fontMetrics().horizontalAdvance(u"00.000.000/0000-00"_s) + 16);
 
     Command2 = new QPushButton(u"Mostrar"_s, listPage);
     Command2->setObjectName(u"Command2"_s);
@@ -159,6 +161,7 @@ RECIBO::RECIBO(QWidget *parent)
     Grid1->pagedModel()->setHeaders(
         { u"Número    "_s, u"Data        "_s, u"Valor            "_s, u"Nome"_s });
     Grid1->pagedModel()->setStripeColour(vbColor(0xFFFF00));
+    Grid1->pagedModel()->setRightAligned({ 2 });
     Grid1->pagedModel()->setFormatter([](int column, const QVariant &value) {
         const QString text = value.isNull() ? QString() : value.toString();
         if (column == 2) {

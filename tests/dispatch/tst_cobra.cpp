@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -111,6 +112,8 @@ private slots:
     void unreadableRowsAreCounted();
     void failureHalfWayKeepsWhatWasSettled();
     void ordersOfThePeriod();
+    void gridsKeepTheirCaptionsAndAlignAmounts_data();
+    void gridsKeepTheirCaptionsAndAlignAmounts();
     void valueEditorWritesWhatChanged_data();
     void valueEditorWritesWhatChanged();
     void valueEditorRefusesWhatIsNoAmount();
@@ -474,6 +477,46 @@ void tst_Cobra::ordersOfThePeriod()
     QCOMPARE(Database(u"a16.Mdb"_s).scalar(u"SELECT c12 FROM a1"_s), u"1234,50"_s);
     // The list is not read again when the editor closes.
     QCOMPARE(orders->text(0, ClientValue), u"1.234,50"_s);
+}
+
+void tst_Cobra::gridsKeepTheirCaptionsAndAlignAmounts_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QList<int>>("amounts");
+    QTest::newRow("receivables") << u"Grid1"_s << QList<int> { Amount };
+    QTest::newRow("orders") << u"Grid2"_s << QList<int> { ClientValue, CourierValue };
+}
+
+void tst_Cobra::gridsKeepTheirCaptionsAndAlignAmounts()
+{
+    QFETCH(QString, grid);
+    QFETCH(QList<int>, amounts);
+    receivable(u"2026-12-01"_s, u"Padaria Sol"_s, u"0000001"_s, 123456);
+    order(u"2026-12-01"_s, u"Padaria Sol"_s, u"1234,50"_s);
+    auto w = open(u"01/12/2026"_s, u"31/12/2026"_s);
+    w->periodList();
+    auto *view = w->findChild<PagedGrid *>(grid);
+    w->SSTab1->setCurrentWidget(view->parentWidget());
+    QHeaderView *header = view->horizontalHeader();
+    const QImage before = header->grab().toImage();
+    // A row picked, as the double-click picks it, leaves the captions as they were.
+    view->setCurrentRow(0);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {},
+                       view->visualRect(view->model()->index(0, 0)).center());
+    QCoreApplication::processEvents();
+    QCOMPARE(header->grab().toImage(), before);
+    QFont bold = header->font();
+    bold.setBold(true);
+    for (int c = 0; c < view->model()->columnCount(); ++c) {
+        if (view->isColumnHidden(c))
+            continue;
+        const QString caption = view->model()->headerData(c, Qt::Horizontal).toString();
+        QVERIFY2(header->sectionSize(c) > QFontMetrics(bold).horizontalAdvance(caption),
+                 qPrintable(caption));
+        const auto align = view->model()->index(0, c).data(Qt::TextAlignmentRole);
+        const bool right = align.isValid() && (align.value<Qt::Alignment>() & Qt::AlignRight);
+        QCOMPARE(right, amounts.contains(c));
+    }
 }
 
 void tst_Cobra::valueEditorWritesWhatChanged_data()

@@ -73,6 +73,8 @@ private slots:
     void amountInWords();
     void numberFieldCallsBackAReceipt();
     void onlyTheNumberSelectsOnEntry_data();
+    void taxNumberShowsWhole_data();
+    void taxNumberShowsWhole();
     void onlyTheNumberSelectsOnEntry();
     void numberTooLargeToNumberOnIsRefused_data();
     void numberTooLargeToNumberOnIsRefused();
@@ -330,6 +332,30 @@ void tst_Recibo::numberFieldCallsBackAReceipt()
     w->R2->setFocus();
     QCOMPARE(w->R1->text(), u"00012"_s);
     QCOMPARE(w->R2->currentText(), u"CLIENTE SETE"_s);
+}
+
+void tst_Recibo::taxNumberShowsWhole_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::newRow("CNPJ written out") << u"12.345.678/0001-90"_s;
+    QTest::newRow("CPF written out") << u"123.456.789-09"_s;
+    QTest::newRow("CNPJ digits") << u"12345678000190"_s;
+}
+
+void tst_Recibo::taxNumberShowsWhole()
+{
+    QFETCH(QString, number);
+    auto w = open();
+    // As opened, and at the smallest the window's layout allows.
+    for (const QSize &size : { w->size(), w->minimumSizeHint() }) {
+        w->resize(size);
+        QCoreApplication::processEvents();
+        w->R3->setText(number);
+        const int room = w->R3->contentsRect().width() - w->R3->textMargins().left()
+            - w->R3->textMargins().right() - 4;
+        QVERIFY2(w->R3->fontMetrics().horizontalAdvance(number) <= room,
+                 qPrintable(u"%1 px for %2"_s.arg(room).arg(number)));
+    }
 }
 
 void tst_Recibo::onlyTheNumberSelectsOnEntry_data()
