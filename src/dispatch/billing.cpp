@@ -91,17 +91,30 @@ PagedQuery openReceivables(const BillingSelection &selection, qint64 upTo)
     return q;
 }
 
-PagedQuery ordersOfPeriod(const QDate &first, const QDate &last)
+PeriodOrders ordersOfPeriod(const QDate &first, const QDate &last)
 {
-    PagedQuery q;
+    PeriodOrders orders;
+    PagedQuery &q = orders.query;
     q.fileName = u"atende.Mdb"_s;
-    q.from = u"atende WHERE a2 BETWEEN :first AND :last "
-             "AND a2 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]'"_s;
+    const QString number = numericCodeExpression(u"CODIGO"_s);
     q.params = { { u":first"_s, first.toString(Qt::ISODate) },
                  { u":last"_s, last.toString(Qt::ISODate) } };
+    const RecordSet bounds = Database(q.fileName).query(
+        u"SELECT count(*), min(%1), max(%1) FROM atende WHERE a2 BETWEEN :first AND :last "
+        "AND a2 GLOB %2"_s.arg(number, kIsoShape),
+        q.params);
+    orders.count = bounds.value(0).toInt();
+    q.params.append({ u":low"_s, bounds.value(1).isNull() ? 1 : bounds.value(1).toLongLong() });
+    q.params.append({ u":high"_s, bounds.value(2).isNull() ? 0 : bounds.value(2).toLongLong() });
+    // "+a2": the numbers' index, not the date's, serves the walk in number order; an
+    // order numbered in the range but dated outside the period is passed over.
+    q.from = u"atende WHERE %1 BETWEEN :low AND :high AND +a2 BETWEEN :first AND :last "
+             "AND a2 GLOB %2"_s.arg(number, kIsoShape);
     q.columns = { u"CODIGO"_s, u"a2"_s, u"a6"_s, u"a18"_s, u"a19"_s, u"moto"_s, u"ID"_s };
-    q.order = { { numericCodeExpression(u"CODIGO"_s) }, { u"ID"_s } };
-    return q;
+    // The number alone, so that its index serves each page's start; two rows of one
+    // number (a hand-typed "7" beside "0000007") follow each other in the index.
+    q.order = { { number } };
+    return orders;
 }
 
 SettleOutcome settleListed(const ListedReceivable &row, const QDate &day)

@@ -57,7 +57,15 @@ PagedQuery openReceivables(const BillingSelection &selection, qint64 upTo);
 // outside every period.
 enum OrderColumn { OrderNumber, OrderDate, OrderClient, OrderCourier, ClientValue, CourierValue,
                    OrderRowId };
-PagedQuery ordersOfPeriod(const QDate &first, const QDate &last);
+// The grid's query and its number of rows, counted once over the date index: the list
+// walks the numbers' index between the period's lowest and highest number, so that no
+// page sorts the period again.
+struct PeriodOrders
+{
+    PagedQuery query;
+    int count = 0;
+};
+PeriodOrders ordersOfPeriod(const QDate &first, const QDate &last);
 
 // What became of one listed receivable at the settle.
 enum class SettleOutcome {

@@ -235,7 +235,8 @@ cobra::cobra(QWidget *parent)
     resize(860, 560);
     guarded(this, [this] {
         emptyReceivables();
-        Grid2->pagedModel()->setQuery(ordersOfPeriod(nothing().first, nothing().last));
+        const PeriodOrders none = ordersOfPeriod(nothing().first, nothing().last);
+        Grid2->pagedModel()->setQuery(none.query, none.count);
         sizeOrders(Grid2);
     });
     CenterForm(this);
@@ -308,7 +309,8 @@ void cobra::periodList()
         return;
     selection.allClients = true;
     list(selection);
-    Grid2->pagedModel()->setQuery(ordersOfPeriod(selection.first, selection.last));
+    const PeriodOrders orders = ordersOfPeriod(selection.first, selection.last);
+    Grid2->pagedModel()->setQuery(orders.query, orders.count);
     sizeOrders(Grid2);
 }
 

@@ -477,6 +477,15 @@ void tst_Cobra::ordersOfThePeriod()
     QCOMPARE(Database(u"a16.Mdb"_s).scalar(u"SELECT c12 FROM a1"_s), u"1234,50"_s);
     // The list is not read again when the editor closes.
     QCOMPARE(orders->text(0, ClientValue), u"1.234,50"_s);
+
+    // An order of the period saved late, after one dated outside it: in number order,
+    // the other passed over.
+    order(u"2026-12-15"_s, u"Atrasado"_s, u"2,00"_s);
+    w->periodList();
+    QCOMPARE(orders->totalRows(), 3);
+    QCOMPARE(orders->text(1, OrderNumber), u"0000003"_s);
+    QCOMPARE(orders->text(2, OrderNumber), u"0000005"_s);
+    QCOMPARE(orders->text(2, OrderClient), u"Atrasado"_s);
 }
 
 void tst_Cobra::gridsKeepTheirCaptionsAndAlignAmounts_data()

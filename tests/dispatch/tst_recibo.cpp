@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -80,6 +81,8 @@ private slots:
     void numberTooLargeToNumberOnIsRefused();
     void deleteActsOnTheReceiptShown();
     void listHighestFirstAndPick();
+    void listOfAFileFromElsewhere_data();
+    void listOfAFileFromElsewhere();
     void printsOnlyAStoredReceipt();
 
 private:
@@ -510,6 +513,46 @@ void tst_Recibo::listHighestFirstAndPick()
     QCOMPARE(w->SSTab1->currentIndex(), 0);
     QCOMPARE(w->R1->text(), u"00010"_s);
     QCOMPARE(w->R2->currentText(), u"DEZ"_s);
+}
+
+void tst_Recibo::listOfAFileFromElsewhere_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("set up by an earlier version") << u"earlier"_s;
+    QTest::newRow("rows written by another tool") << u"tool"_s;
+    QTest::newRow("numbers a tool emptied") << u"emptied"_s;
+}
+
+void tst_Recibo::listOfAFileFromElsewhere()
+{
+    QFETCH(QString, file);
+    {
+        Database db(u"RECI.Mdb"_s);
+        if (file == u"earlier"_s) {
+            for (const QString &sql : { u"DROP TRIGGER RECI_N_IN"_s, u"DROP TRIGGER RECI_N_UP"_s,
+                                        u"DROP INDEX RECI_N"_s,
+                                        u"ALTER TABLE RECI DROP COLUMN N"_s })
+                db.exec(sql);
+        }
+        for (const QString &n : { u"00002"_s, u"100000"_s, u"00010"_s })
+            db.exec(u"INSERT INTO RECI (CODIGO, R2) VALUES (:c, 'X')"_s, { { u":c"_s, n } });
+        if (file == u"emptied"_s)
+            db.exec(u"UPDATE RECI SET N = NULL"_s);
+    }
+    auto w = open();
+    w->SSTab1->setCurrentIndex(1);
+    w->Command2->click();
+    QVERIFY(m_fixture.messages().shown().isEmpty());
+    PagedModel *m = w->Grid1->pagedModel();
+    QCOMPARE(m->totalRows(), 3);
+    QCOMPARE(m->text(0, 0), u"100000"_s);
+    QCOMPARE(m->text(2, 0), u"00002"_s);
+    // From now on the file keeps the numbers itself, whoever writes it.
+    Database(u"RECI.Mdb"_s).exec(u"INSERT INTO RECI (CODIGO, R2) VALUES ('200000', 'Y')"_s);
+    w->Command2->click();
+    QCOMPARE(m->text(0, 0), u"200000"_s);
+    QCOMPARE(Database(u"RECI.Mdb"_s).scalar(u"SELECT count(*) FROM RECI WHERE N IS NULL"_s),
+             u"0"_s);
 }
 
 void tst_Recibo::printsOnlyAStoredReceipt()
