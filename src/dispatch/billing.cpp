@@ -64,18 +64,29 @@ ReceivablesListing listReceivables(const BillingSelection &selection)
                   });
     listing.total = Money::fromCents(total);
 
-    // Open receivables of the list's scope that it cannot show: an entry date that is no
-    // date (it cannot be placed in any period) or, within the period, no amount.
+    // Open receivables of the list's scope that it cannot show: within the period, no
+    // amount or a date of another form; anywhere, a date that is no date and so cannot be
+    // placed in any period. The latter are looked for where the program's own dates are
+    // not, in text order (before "1900", between the years 1999 and 2000, from "2100"),
+    // so that the count never walks the years of dates the program wrote; a day-first
+    // date ("03/12/2026") always lies there.
     Params unreadable { { u":first"_s, selection.first.toString(Qt::ISODate) },
                         { u":last"_s, selection.last.toString(Qt::ISODate) },
                         { u":upTo"_s, listing.upTo } };
-    QString sql = u"SELECT count(*) FROM a1 WHERE c2 = 'A receber' AND ID <= :upTo "
-                  "AND (c1 NOT GLOB %1 OR (c1 BETWEEN :first AND :last AND V12 IS NULL))"_s
-                      .arg(kIsoShape);
+    QString scope = u"c2 = 'A receber' AND ID <= :upTo"_s;
     if (!selection.allClients) {
-        sql += u" AND c6 = :client"_s;
+        scope += u" AND c6 = :client"_s;
         unreadable.append({ u":client"_s, selection.client });
     }
+    const auto count = [&](const QString &range, const QString &test) {
+        return u"(SELECT count(*) FROM a1 WHERE %1 AND %2 AND (%3))"_s.arg(scope, range, test);
+    };
+    const QString noDate = u"c1 NOT GLOB %1"_s.arg(kIsoShape);
+    const QString sql = u"SELECT "_s
+        + count(u"c1 BETWEEN :first AND :last"_s, noDate + u" OR V12 IS NULL"_s) + u" + "_s
+        + count(u"c1 < '1900'"_s, noDate + u" AND c1 NOT BETWEEN :first AND :last"_s) + u" + "_s
+        + count(u"c1 >= '19:' AND c1 < '2000'"_s, noDate + u" AND c1 NOT BETWEEN :first AND :last"_s)
+        + u" + "_s + count(u"c1 >= '2100'"_s, noDate + u" AND c1 NOT BETWEEN :first AND :last"_s);
     listing.unreadable = db.scalar(sql, unreadable).toInt();
     return listing;
 }
