@@ -275,22 +275,19 @@ void rawPeriodList(Raw &a16, Raw &atende, const QDate &first, const QDate &last)
     sqlite3_step(top);
     const QByteArray upTo = QByteArray::number(sqlite3_column_int64(top, 0));
     sqlite3_reset(top);
-    static const std::string listed = std::string("SELECT ID, c1, c2, c3, c6, V12 ")
-        + kReceivablesWhere + " ORDER BY c1, ID";
+    static const std::string listed
+        = "SELECT ID, c1, c2, c3, c6, V12 FROM a1 WHERE c1 BETWEEN ?1 AND ?2 AND c2 = 'A receber' "
+          "AND ID <= ?3 ORDER BY c1, ID";
     static const std::string page = std::string("SELECT c3, c13, c6, c4, V12, ID, c2, ID, c1, ID ")
         + kReceivablesWhere + " ORDER BY c1, ID LIMIT 200";
     a16.run(listed.c_str(), { d1, d2, upTo });
-#define VX_NO_DATE "c1 NOT GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]'"
-#define VX_OUTSIDE " AND c1 NOT BETWEEN ?1 AND ?2"
-    a16.run("SELECT (SELECT count(*) FROM a1 WHERE c2 = 'A receber' AND ID <= ?3 AND c1 BETWEEN "
-            "?1 AND ?2 AND (" VX_NO_DATE " OR V12 IS NULL)) + (SELECT count(*) FROM a1 WHERE c2 = "
-            "'A receber' AND ID <= ?3 AND c1 < '1900' AND (" VX_NO_DATE VX_OUTSIDE ")) + (SELECT "
-            "count(*) FROM a1 WHERE c2 = 'A receber' AND ID <= ?3 AND c1 >= '19:' AND c1 < '2000' "
-            "AND (" VX_NO_DATE VX_OUTSIDE ")) + (SELECT count(*) FROM a1 WHERE c2 = 'A receber' "
-            "AND ID <= ?3 AND c1 >= '2100' AND (" VX_NO_DATE VX_OUTSIDE "))",
+#define VX_OTHER " AND c1 NOT GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]' AND c1 NOT BETWEEN ?1 AND ?2)"
+    a16.run("SELECT (SELECT count(*) FROM a1 WHERE c2 = 'A receber' AND ID <= ?3 AND c1 < '1900'"
+            VX_OTHER " + (SELECT count(*) FROM a1 WHERE c2 = 'A receber' AND ID <= ?3 AND c1 >= "
+            "'19:' AND c1 < '2000'" VX_OTHER " + (SELECT count(*) FROM a1 WHERE c2 = 'A receber' "
+            "AND ID <= ?3 AND c1 >= '2100'" VX_OTHER,
             { d1, d2, upTo });
-#undef VX_NO_DATE
-#undef VX_OUTSIDE
+#undef VX_OTHER
     a16.run(page.c_str(), { d1, d2, upTo });
     sqlite3_stmt *bounds = atende.prepare(
         "SELECT count(*), min(CAST(CODIGO AS INTEGER)), max(CAST(CODIGO AS INTEGER)) FROM atende "

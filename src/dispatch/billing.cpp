@@ -36,6 +36,19 @@ QString where(const BillingSelection &s, qint64 upTo, Params &params)
 
 // Over the columns c1, c2, c3, c6, V12 from `first` on: the settle finds a row as listed
 // exactly when its fingerprint is the listed one.
+// "yyyy-mm-dd" in shape, as the list's query tests it with GLOB.
+bool isoShaped(const QString &text)
+{
+    if (text.size() != 10)
+        return false;
+    for (int i = 0; i < 10; ++i) {
+        const QChar c = text.at(i);
+        if (i == 4 || i == 7 ? c != u'-' : (c < u'0' || c > u'9'))
+            return false;
+    }
+    return true;
+}
+
 quint64 fingerprintOf(const RowReader &row, int first)
 {
     std::string key;
@@ -51,43 +64,45 @@ ReceivablesListing listReceivables(const BillingSelection &selection)
     ReceivablesListing listing;
     const Database db(kReceivables);
     listing.upTo = db.scalar(u"SELECT max(ID) FROM a1"_s).toLongLong();
-    Params params;
-    const QString from = where(selection, listing.upTo, params);
+    // One walk of the period's open rows: those the list shows, at their amounts, and the
+    // count of those it cannot show (no amount, or a date of another form).
+    Params params { { u":first"_s, selection.first.toString(Qt::ISODate) },
+                    { u":last"_s, selection.last.toString(Qt::ISODate) },
+                    { u":upTo"_s, listing.upTo } };
+    QString scope = u"c2 = 'A receber' AND ID <= :upTo"_s;
+    if (!selection.allClients) {
+        scope += u" AND c6 = :client"_s;
+        params.append({ u":client"_s, selection.client });
+    }
     qint64 total = 0;
-    db.forEachRow(u"SELECT ID, c1, c2, c3, c6, V12 FROM %1 ORDER BY c1, ID"_s.arg(from), params,
-                  [&](const RowReader &r) {
-                      const qint64 cents = r.value(5).toLongLong();
-                      listing.rows.append(
-                          { r.value(0).toLongLong(), Money::fromCents(cents), fingerprintOf(r, 1) });
-                      total += cents;
+    int unreadable = 0;
+    db.forEachRow(u"SELECT ID, c1, c2, c3, c6, V12 FROM a1 WHERE c1 BETWEEN :first AND :last "
+                  "AND %1 ORDER BY c1, ID"_s.arg(scope),
+                  params, [&](const RowReader &r) {
+                      const QVariant cents = r.value(5);
+                      if (cents.isNull() || !isoShaped(r.text(1))) {
+                          ++unreadable;
+                          return true;
+                      }
+                      listing.rows.append({ r.value(0).toLongLong(),
+                                            Money::fromCents(cents.toLongLong()),
+                                            fingerprintOf(r, 1) });
+                      total += cents.toLongLong();
                       return true;
                   });
     listing.total = Money::fromCents(total);
 
-    // Open receivables of the list's scope that it cannot show: within the period, no
-    // amount or a date of another form; anywhere, a date that is no date and so cannot be
-    // placed in any period. The latter are looked for where the program's own dates are
-    // not, in text order (before "1900", between the years 1999 and 2000, from "2100"),
-    // so that the count never walks the years of dates the program wrote; a day-first
-    // date ("03/12/2026") always lies there.
-    Params unreadable { { u":first"_s, selection.first.toString(Qt::ISODate) },
-                        { u":last"_s, selection.last.toString(Qt::ISODate) },
-                        { u":upTo"_s, listing.upTo } };
-    QString scope = u"c2 = 'A receber' AND ID <= :upTo"_s;
-    if (!selection.allClients) {
-        scope += u" AND c6 = :client"_s;
-        unreadable.append({ u":client"_s, selection.client });
-    }
-    const auto count = [&](const QString &range, const QString &test) {
-        return u"(SELECT count(*) FROM a1 WHERE %1 AND %2 AND (%3))"_s.arg(scope, range, test);
+    // Anywhere, a date that is no date cannot be placed in any period. Such dates are looked
+    // for where the program's own are not, in text order (before "1900", between the years
+    // 1999 and 2000, from "2100"), so that the count never walks the years of dates the
+    // program wrote; a day-first date ("03/12/2026") always lies there.
+    const auto count = [&](const QString &range) {
+        return u"(SELECT count(*) FROM a1 WHERE %1 AND %2 AND c1 NOT GLOB %3 "
+               "AND c1 NOT BETWEEN :first AND :last)"_s.arg(scope, range, kIsoShape);
     };
-    const QString noDate = u"c1 NOT GLOB %1"_s.arg(kIsoShape);
-    const QString sql = u"SELECT "_s
-        + count(u"c1 BETWEEN :first AND :last"_s, noDate + u" OR V12 IS NULL"_s) + u" + "_s
-        + count(u"c1 < '1900'"_s, noDate + u" AND c1 NOT BETWEEN :first AND :last"_s) + u" + "_s
-        + count(u"c1 >= '19:' AND c1 < '2000'"_s, noDate + u" AND c1 NOT BETWEEN :first AND :last"_s)
-        + u" + "_s + count(u"c1 >= '2100'"_s, noDate + u" AND c1 NOT BETWEEN :first AND :last"_s);
-    listing.unreadable = db.scalar(sql, unreadable).toInt();
+    const QString sql = u"SELECT "_s + count(u"c1 < '1900'"_s) + u" + "_s
+        + count(u"c1 >= '19:' AND c1 < '2000'"_s) + u" + "_s + count(u"c1 >= '2100'"_s);
+    listing.unreadable = unreadable + db.scalar(sql, params).toInt();
     return listing;
 }
 
