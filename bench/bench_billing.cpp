@@ -1,5 +1,5 @@
-// Billing and receipts over a busy office's files: 1,000,000 clients, 1,000,000
-// receivables over seven years, 100,000 receipts. Each case runs the program's own code
+// Billing and receipts over a busy office's files: 1,000,000 clients, receivables over
+// seven years, orders and receipts (VELONIX_BENCH_ROWS=100000 for a tenth). Each case runs the program's own code
 // and, beside it, the same statements on raw SQLite (the sqlite3 C API on the same file,
 // statements prepared once), and prints the ratio.
 #include "benchraw.h"
@@ -12,6 +12,7 @@
 #include "programfolder.h"
 #include "receiptrecord.h"
 #include "recibo.h"
+#include "benchwindow.h"
 #include "registerrepository.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -35,10 +37,11 @@ using namespace velonix;
 
 namespace {
 
-constexpr int kClients = 1000000;
-constexpr int kReceivables = 1000000;
-constexpr int kReceipts = 100000;
-constexpr int kOrders = 1000000;
+// Rows of each file: 1,000,000 unless VELONIX_BENCH_ROWS says otherwise.
+int kClients = 1000000;
+int kReceivables = 1000000;
+int kReceipts = 1000000;
+int kOrders = 1000000;
 const QDate kFirstDay(2020, 1, 1);
 const QDate kMonthFirst(2023, 6, 1);
 const QDate kMonthLast(2023, 6, 30);
@@ -196,57 +199,52 @@ void BM_ReciboNew_Raw(benchmark::State &state)
 }
 BENCHMARK(BM_ReciboNew_Raw)->Unit(benchmark::kMillisecond);
 
-void BM_ReceiptSave(benchmark::State &state)
-{
-    int n = 500000;
-    for (auto _ : state) {
-        Receipt r;
-        r.number = QString::number(++n);
-        r.text[u"R2"_s] = u"PAGADOR"_s;
-        r.text[u"R4"_s] = u"20/12/2026"_s;
-        r.text[u"R9"_s] = u"10,00"_s;
-        insertReceipt(r);
-    }
-}
-BENCHMARK(BM_ReceiptSave)->Unit(benchmark::kMillisecond);
-
-void BM_ReceiptSave_Raw(benchmark::State &state)
-{
-    Raw reci(u"RECI.Mdb"_s);
-    int n = 800000;
-    for (auto _ : state) {
-        const QByteArray code = QByteArray::number(++n);
-        reci.exec("BEGIN IMMEDIATE");
-        reci.run("SELECT 1 FROM RECI WHERE CODIGO = ?", { code });
-        reci.run("INSERT INTO RECI (CODIGO, R2, R4, R9) VALUES (?, 'PAGADOR', '20/12/2026', "
-                 "'10,00')",
-                 { code });
-        reci.exec("COMMIT");
-    }
-}
-BENCHMARK(BM_ReceiptSave_Raw)->Unit(benchmark::kMillisecond);
-
-// "Mostrar": the list of every receipt, highest number first, its first screen drawn.
+// "Mostrar": the list of every receipt, highest number first, its first screen painted.
 void BM_ReceiptListFirstScreen(benchmark::State &state)
 {
     auto w = openWindow<RECIBO>();
+    w->SSTab1->setCurrentIndex(1);
     for (auto _ : state) {
         w->showList();
-        benchmark::DoNotOptimize(w->Grid1->pagedModel()->text(0, 0));
+        benchmark::DoNotOptimize(w->Grid1->viewport()->grab());
     }
 }
 BENCHMARK(BM_ReceiptListFirstScreen)->Unit(benchmark::kMillisecond);
 
+// The same statements: the check for numbers to fill in, the first page; no count, as
+// the window counts after its first frame.
 void BM_ReceiptListFirstScreen_Raw(benchmark::State &state)
 {
     Raw reci(u"RECI.Mdb"_s);
     for (auto _ : state) {
-        reci.run("SELECT count(*) FROM RECI");
-        reci.run("SELECT CODIGO, R4, R9, R2, ID FROM RECI ORDER BY CAST(CODIGO AS INTEGER) DESC, "
-                 "ID DESC LIMIT 200");
+        reci.run("SELECT count(*) FROM pragma_table_info('RECI') WHERE name = 'N'");
+        reci.run("SELECT 1 FROM RECI WHERE N IS NULL LIMIT 1");
+        reci.run("SELECT CODIGO, R4, R9, R2, ID, N, ID FROM RECI ORDER BY N DESC, ID DESC "
+                 "LIMIT 200");
     }
 }
 BENCHMARK(BM_ReceiptListFirstScreen_Raw)->Unit(benchmark::kMillisecond);
+
+// The count the list makes after its first frame, in idle slices, to its end.
+void BM_ReceiptListIdleCount(benchmark::State &state)
+{
+    auto w = openWindow<RECIBO>();
+    w->SSTab1->setCurrentIndex(1);
+    timeIdleCounts(state, [&w] {
+        w->showList();
+        return w->Grid1->pagedModel();
+    });
+}
+BENCHMARK(BM_ReceiptListIdleCount)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ReceiptListIdleCount_Raw(benchmark::State &state)
+{
+    // The same walk: the list's sort key of every row, in its order.
+    Raw reci(u"RECI.Mdb"_s);
+    for (auto _ : state)
+        reci.run("SELECT N, ID FROM RECI ORDER BY N DESC, ID DESC");
+}
+BENCHMARK(BM_ReceiptListIdleCount_Raw)->Unit(benchmark::kMillisecond);
 
 void BM_OpenCobra(benchmark::State &state)
 {
@@ -260,17 +258,73 @@ void BM_OpenCobra(benchmark::State &state)
 }
 BENCHMARK(BM_OpenCobra)->Unit(benchmark::kMillisecond);
 
+const char *kReceivablesWhere = "FROM a1 WHERE c1 BETWEEN ?1 AND ?2 "
+                                "AND c1 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]' "
+                                "AND c2 = 'A receber' AND V12 IS NOT NULL AND ID <= ?3";
+const char *kOrdersWhere = "FROM atende WHERE CAST(CODIGO AS INTEGER) BETWEEN ?3 AND ?4 AND +a2 "
+                           "BETWEEN ?1 AND ?2 AND a2 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]'";
+
+// A period's lists on raw SQLite, as the window reads them: the receivables as listed
+// (their highest row, every row's amount and fingerprint columns, the unreadable ones
+// counted), the first page; the orders' count and bounds, their first page.
+void rawPeriodList(Raw &a16, Raw &atende, const QDate &first, const QDate &last)
+{
+    const QByteArray d1 = first.toString(Qt::ISODate).toUtf8();
+    const QByteArray d2 = last.toString(Qt::ISODate).toUtf8();
+    sqlite3_stmt *top = a16.prepare("SELECT max(ID) FROM a1");
+    sqlite3_step(top);
+    const QByteArray upTo = QByteArray::number(sqlite3_column_int64(top, 0));
+    sqlite3_reset(top);
+    static const std::string listed
+        = "SELECT ID, c1, c2, c3, c6, V12 FROM a1 WHERE c1 BETWEEN ?1 AND ?2 AND c2 = 'A receber' "
+          "AND ID <= ?3 ORDER BY c1, ID";
+    static const std::string page = std::string("SELECT c3, c13, c6, c4, V12, ID, c2, ID, c1, ID ")
+        + kReceivablesWhere + " ORDER BY c1, ID LIMIT 200";
+    a16.run(listed.c_str(), { d1, d2, upTo });
+#define VX_OTHER " AND c1 NOT GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]' AND c1 NOT BETWEEN ?1 AND ?2)"
+    a16.run("SELECT (SELECT count(*) FROM a1 WHERE c2 = 'A receber' AND ID <= ?3 AND c1 < '1900'"
+            VX_OTHER " + (SELECT count(*) FROM a1 WHERE c2 = 'A receber' AND ID <= ?3 AND c1 >= "
+            "'19:' AND c1 < '2000'" VX_OTHER " + (SELECT count(*) FROM a1 WHERE c2 = 'A receber' "
+            "AND ID <= ?3 AND c1 >= '2100'" VX_OTHER,
+            { d1, d2, upTo });
+#undef VX_OTHER
+    a16.run(page.c_str(), { d1, d2, upTo });
+    sqlite3_stmt *bounds = atende.prepare(
+        "SELECT count(*), min(CAST(CODIGO AS INTEGER)), max(CAST(CODIGO AS INTEGER)) FROM atende "
+        "WHERE a2 BETWEEN ?1 AND ?2 AND a2 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]'");
+    sqlite3_bind_text(bounds, 1, d1.constData(), int(d1.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(bounds, 2, d2.constData(), int(d2.size()), SQLITE_TRANSIENT);
+    sqlite3_step(bounds);
+    const QByteArray low = QByteArray::number(sqlite3_column_int64(bounds, 1));
+    const QByteArray high = QByteArray::number(sqlite3_column_int64(bounds, 2));
+    sqlite3_reset(bounds);
+    static const std::string orders
+        = std::string("SELECT CODIGO, a2, a6, a18, a19, moto, ID, CAST(CODIGO AS INTEGER) ")
+        + kOrdersWhere + " ORDER BY CAST(CODIGO AS INTEGER) LIMIT 200";
+    atende.run(orders.c_str(), { d1, d2, low, high });
+}
+
 void BM_OpenCobra_Raw(benchmark::State &state)
 {
-    Raw a16(u"a16.Mdb"_s);
-    for (auto _ : state)
-        a16.run("SELECT count(*) FROM a1 WHERE c1 BETWEEN '2000-01-02' AND '2000-01-01' AND "
-                "c2 = 'A receber' AND V12 IS NOT NULL");
+    Raw a16(u"a16.Mdb"_s), atende(u"atende.Mdb"_s);
+    for (auto _ : state) {
+        static const std::string page = std::string("SELECT c3, c13, c6, c4, V12, ID, c2, ID ")
+            + kReceivablesWhere + " ORDER BY c1, ID LIMIT 200";
+        a16.run(page.c_str(), { "2000-01-02", "2000-01-01", "0" });
+        sqlite3_stmt *bounds = atende.prepare(
+            "SELECT count(*), min(CAST(CODIGO AS INTEGER)), max(CAST(CODIGO AS INTEGER)) FROM "
+            "atende WHERE a2 BETWEEN '2000-01-02' AND '2000-01-01'");
+        sqlite3_step(bounds);
+        sqlite3_reset(bounds);
+        static const std::string orders = std::string("SELECT CODIGO, a2 ") + kOrdersWhere
+            + " ORDER BY CAST(CODIGO AS INTEGER) LIMIT 200";
+        atende.run(orders.c_str(), { "2000-01-02", "2000-01-01", "1", "0" });
+    }
 }
 BENCHMARK(BM_OpenCobra_Raw)->Unit(benchmark::kMillisecond);
 
-// One month of every client's open receivables (count, first screen, total) and of the
-// orders (count, first screen).
+// One month of every client's open receivables and of the orders, both grids' first
+// screens painted.
 void BM_PeriodList(benchmark::State &state)
 {
     auto w = openWindow<cobra>();
@@ -278,8 +332,8 @@ void BM_PeriodList(benchmark::State &state)
     w->k2->setValue(kMonthLast.toString(u"dd/MM/yyyy"_s));
     for (auto _ : state) {
         w->periodList();
-        benchmark::DoNotOptimize(w->Grid1->pagedModel()->text(0, 0));
-        benchmark::DoNotOptimize(w->Grid2->pagedModel()->text(0, 0));
+        benchmark::DoNotOptimize(w->Grid1->viewport()->grab());
+        benchmark::DoNotOptimize(w->Grid2->grab());
     }
     state.counters["receivables"] = w->Grid1->pagedModel()->totalRows();
     state.counters["orders"] = w->Grid2->pagedModel()->totalRows();
@@ -289,29 +343,122 @@ BENCHMARK(BM_PeriodList)->Unit(benchmark::kMillisecond);
 void BM_PeriodList_Raw(benchmark::State &state)
 {
     Raw a16(u"a16.Mdb"_s), atende(u"atende.Mdb"_s);
-    const QByteArray first = kMonthFirst.toString(Qt::ISODate).toUtf8();
-    const QByteArray last = kMonthLast.toString(Qt::ISODate).toUtf8();
-    const char *where = "FROM a1 WHERE c1 BETWEEN ?1 AND ?2 "
-                        "AND c1 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]' "
-                        "AND c2 = 'A receber' AND V12 IS NOT NULL";
-    const std::string count = std::string("SELECT count(*) ") + where;
-    const std::string page = std::string("SELECT c3, c13, c6, c4, V12, codigo, c2, ID ") + where
-        + " ORDER BY c1, ID LIMIT 200";
-    const std::string sum = std::string("SELECT sum(V12) ") + where;
-    for (auto _ : state) {
-        a16.run(count.c_str(), { first, last });
-        a16.run(page.c_str(), { first, last });
-        a16.run(sum.c_str(), { first, last });
-        atende.run("SELECT count(*) FROM atende WHERE a2 BETWEEN ?1 AND ?2 "
-                   "AND a2 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]'",
-                   { first, last });
-        atende.run("SELECT CODIGO, a2, a6, a18, a19, moto, ID FROM atende WHERE a2 BETWEEN ?1 "
-                   "AND ?2 AND a2 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]' "
-                   "ORDER BY CAST(CODIGO AS INTEGER), ID LIMIT 200",
-                   { first, last });
-    }
+    for (auto _ : state)
+        rawPeriodList(a16, atende, kMonthFirst, kMonthLast);
 }
 BENCHMARK(BM_PeriodList_Raw)->Unit(benchmark::kMillisecond);
+
+// A year: what an office lists at its year's end.
+void BM_PeriodYear(benchmark::State &state)
+{
+    auto w = openWindow<cobra>();
+    w->k1->setValue(u"01/01/2023"_s);
+    w->k2->setValue(u"31/12/2023"_s);
+    for (auto _ : state) {
+        w->periodList();
+        benchmark::DoNotOptimize(w->Grid1->viewport()->grab());
+        benchmark::DoNotOptimize(w->Grid2->grab());
+    }
+    state.counters["receivables"] = w->Grid1->pagedModel()->totalRows();
+    state.counters["orders"] = w->Grid2->pagedModel()->totalRows();
+}
+BENCHMARK(BM_PeriodYear)->Unit(benchmark::kMillisecond);
+
+void BM_PeriodYear_Raw(benchmark::State &state)
+{
+    Raw a16(u"a16.Mdb"_s), atende(u"atende.Mdb"_s);
+    for (auto _ : state)
+        rawPeriodList(a16, atende, QDate(2023, 1, 1), QDate(2023, 12, 31));
+}
+BENCHMARK(BM_PeriodYear_Raw)->Unit(benchmark::kMillisecond);
+
+// What the lists leave running after their first frame: both grids are counted when
+// listed, so nothing; the orders' grid is the one timed.
+void BM_PeriodYearIdleCount(benchmark::State &state)
+{
+    auto w = openWindow<cobra>();
+    w->k1->setValue(u"01/01/2023"_s);
+    w->k2->setValue(u"31/12/2023"_s);
+    timeIdleCounts(state, [&w] {
+        w->periodList();
+        return w->Grid2->pagedModel();
+    });
+}
+BENCHMARK(BM_PeriodYearIdleCount)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The last page of a year's orders, as the end key reads it.
+void BM_PeriodYearLastPage(benchmark::State &state)
+{
+    auto w = openWindow<cobra>();
+    w->k1->setValue(u"01/01/2023"_s);
+    w->k2->setValue(u"31/12/2023"_s);
+    w->periodList();
+    PagedModel *orders = w->Grid2->pagedModel();
+    const int last = orders->totalRows() - 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        orders->setQuery(orders->query(), orders->totalRows());
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(orders->text(last, 0));
+    }
+}
+BENCHMARK(BM_PeriodYearLastPage)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_PeriodYearLastPage_Raw(benchmark::State &state)
+{
+    Raw atende(u"atende.Mdb"_s);
+    static const std::string sql = std::string("SELECT CODIGO, a2, a6, a18, a19, moto, ID ")
+        + kOrdersWhere + " ORDER BY CAST(CODIGO AS INTEGER) DESC LIMIT 200";
+    sqlite3_stmt *bounds = atende.prepare(
+        "SELECT min(CAST(CODIGO AS INTEGER)), max(CAST(CODIGO AS INTEGER)) FROM atende WHERE a2 "
+        "BETWEEN '2023-01-01' AND '2023-12-31'");
+    sqlite3_step(bounds);
+    const QByteArray low = QByteArray::number(sqlite3_column_int64(bounds, 0));
+    const QByteArray high = QByteArray::number(sqlite3_column_int64(bounds, 1));
+    sqlite3_reset(bounds);
+    for (auto _ : state)
+        atende.run(sql.c_str(), { "2023-01-01", "2023-12-31", low, high });
+}
+BENCHMARK(BM_PeriodYearLastPage_Raw)->Unit(benchmark::kMillisecond);
+
+// Each save case takes its rows out again, so that every case lists the same receipts.
+void dropReceiptsFrom(int first)
+{
+    Raw reci(u"RECI.Mdb"_s);
+    reci.run("DELETE FROM RECI WHERE N >= ?", { QByteArray::number(first) });
+}
+
+void BM_ReceiptSave(benchmark::State &state)
+{
+    int n = 5000000;
+    for (auto _ : state) {
+        Receipt r;
+        r.number = QString::number(++n);
+        r.text[u"R2"_s] = u"PAGADOR"_s;
+        r.text[u"R4"_s] = u"20/12/2026"_s;
+        r.text[u"R9"_s] = u"10,00"_s;
+        insertReceipt(r);
+    }
+    dropReceiptsFrom(5000000);
+}
+BENCHMARK(BM_ReceiptSave)->Unit(benchmark::kMillisecond);
+
+void BM_ReceiptSave_Raw(benchmark::State &state)
+{
+    Raw reci(u"RECI.Mdb"_s);
+    int n = 8000000;
+    for (auto _ : state) {
+        const QByteArray code = QByteArray::number(++n);
+        reci.exec("BEGIN IMMEDIATE");
+        reci.run("SELECT 1 FROM RECI WHERE CODIGO = ?", { code });
+        reci.run("INSERT INTO RECI (CODIGO, R2, R4, R9) VALUES (?, 'PAGADOR', '20/12/2026', "
+                 "'10,00')",
+                 { code });
+        reci.exec("COMMIT");
+    }
+    dropReceiptsFrom(8000000);
+}
+BENCHMARK(BM_ReceiptSave_Raw)->Unit(benchmark::kMillisecond);
 
 // One letter typed in the client box: the names that begin so, from 1,000,000 clients.
 void BM_ClientKeystroke(benchmark::State &state)
@@ -341,42 +488,51 @@ void BM_ClientKeystroke_Raw(benchmark::State &state)
 }
 BENCHMARK(BM_ClientKeystroke_Raw)->Unit(benchmark::kMillisecond);
 
-QVector<SettleRow> openRows(int count)
+QVector<ListedReceivable> openRows(int count)
 {
     // Two months of open receivables: a list as an office settles it.
     BillingSelection s { kMonthFirst.addYears(2), kMonthFirst.addYears(2).addDays(60), QString(),
                          true };
-    QVector<SettleRow> rows = receivablesToSettle(s);
+    QVector<ListedReceivable> rows = listReceivables(s).rows;
     rows.resize(std::min<qsizetype>(count, rows.size()));
     return rows;
 }
 
 void BM_SettleOne(benchmark::State &state)
 {
-    const QVector<SettleRow> rows = openRows(2000);
+    const QVector<ListedReceivable> rows = openRows(2000);
     int i = 0;
     for (auto _ : state)
-        settleWithCashCredit(rows.at(i++ % rows.size()), QDate::currentDate());
+        settleListed(rows.at(i++ % rows.size()), QDate::currentDate());
 }
 BENCHMARK(BM_SettleOne)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 void BM_SettleOne_Raw(benchmark::State &state)
 {
-    const QVector<SettleRow> rows = openRows(4000);
+    const QVector<ListedReceivable> rows = openRows(4000);
     Raw a16(u"a16.Mdb"_s);
     a16.exec(("ATTACH '" + dataFilePath(u"CA.MDB"_s).toUtf8() + "' AS ca").constData());
     int i = 2000;
     for (auto _ : state) {
-        const SettleRow &r = rows.at(i++ % rows.size());
+        const ListedReceivable &r = rows.at(i++ % rows.size());
         a16.exec("BEGIN IMMEDIATE");
+        // The row as it stands, under the lock, then its settle and its credit.
+        sqlite3_stmt *row = a16.prepare("SELECT c1, c2, c3, c6, V12, codigo FROM a1 WHERE ID = ?");
+        sqlite3_bind_int64(row, 1, r.rowId);
+        QByteArray code, document;
+        if (sqlite3_step(row) == SQLITE_ROW) {
+            document = reinterpret_cast<const char *>(sqlite3_column_text(row, 2));
+            code = reinterpret_cast<const char *>(sqlite3_column_text(row, 5));
+        }
+        sqlite3_reset(row);
         a16.run("UPDATE a1 SET c2 = 'Recebida', c15 = '2026-12-26', c16 = '10,00', V16 = 1000 "
                 "WHERE codigo = ? AND c2 = 'A receber'",
-                { r.code.toUtf8() });
+                { code });
         a16.run("SELECT codigo FROM ca.cada WHERE codigo <> '' AND codigo NOT GLOB '*[^0-9]*' "
                 "ORDER BY CAST(codigo AS INTEGER) DESC LIMIT 1");
         a16.run("INSERT INTO ca.cada (codigo, A1, A2, A3, A4, A5, A6, A7) VALUES (?, "
                 "'2026-12-26', 'CRÉDITO', ?, '', 1000, 'X', 'Receita Atendimento-Faturamento')",
-                { QByteArray::number(9000000 + i), r.document.toUtf8() });
+                { QByteArray::number(9000000 + i), document });
         a16.exec("COMMIT");
     }
 }
@@ -418,6 +574,8 @@ protected:
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (const char *rows = std::getenv("VELONIX_BENCH_ROWS"))
+        kClients = kReceivables = kReceipts = kOrders = std::atoi(rows);
     QTemporaryDir home;
     qputenv("VELONIX_HOME", home.filePath(u"home"_s).toLocal8Bit());
     // The files are filled by a child process, so that the peak memory printed at the

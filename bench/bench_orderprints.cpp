@@ -20,6 +20,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -28,8 +29,9 @@ using namespace velonix;
 
 namespace {
 
-constexpr int orderCount = 1000000;
-constexpr int clientCount = 1000000;
+// 1,000,000 orders and clients unless VELONIX_BENCH_ROWS says otherwise.
+int orderCount = 1000000;
+int clientCount = 1000000;
 constexpr int courierCount = 30;
 // About seven years of orders, some 390 a day.
 const QDate firstDay(2020, 1, 1);
@@ -130,16 +132,17 @@ void reportRaw(benchmark::State &state, OrderReportKind kind, const char *condit
     if (*condition)
         sql += std::string(" AND ") + condition;
     sql += " ORDER BY a2, ID";
+    // One connection and one prepared statement, as the program keeps them.
+    sqlite3_stmt *st = db.prepare(sql.c_str());
     int rows = 0;
     for (auto _ : state) {
-        sqlite3_stmt *st = db.prepare(sql.c_str());
         text(st, 1, monthStart.toString(Qt::ISODate).toStdString());
         text(st, 2, monthEnd.toString(Qt::ISODate).toStdString());
         if (*condition)
             text(st, 3, value);
         rows = RawDb::drain(st);
-        sqlite3_finalize(st);
     }
+    sqlite3_finalize(st);
     state.counters["rows"] = rows;
 }
 
@@ -224,7 +227,7 @@ void BM_OrderSheet(benchmark::State &state)
 {
     for (auto _ : state) {
         const HeadOfficeRecord company = HeadOfficeRecord::load();
-        const std::optional<ServiceOrder> order = ServiceOrderRepository().find(u"0654321"_s);
+        const std::optional<ServiceOrder> order = ServiceOrderRepository().find(u"0054321"_s);
         ReportControl control;
         setUpOrderSheet(control, *order, company, false);
         benchmark::DoNotOptimize(control.layOut());
@@ -234,19 +237,17 @@ BENCHMARK(BM_OrderSheet)->Unit(benchmark::kMillisecond);
 
 void BM_OrderSheet_Raw(benchmark::State &state)
 {
+    RawDb a1(pathOf("A1.Mdb"));
+    RawDb db(pathOf("atende.Mdb"));
+    sqlite3_stmt *company = a1.prepare("SELECT e1, e2 FROM A1 ORDER BY rowid LIMIT 1");
+    sqlite3_stmt *order = db.prepare("SELECT * FROM atende WHERE CODIGO = ?1 ORDER BY ID LIMIT 1");
     for (auto _ : state) {
-        {
-            RawDb a1(pathOf("A1.Mdb"));
-            sqlite3_stmt *st = a1.prepare("SELECT e1, e2 FROM A1 ORDER BY rowid LIMIT 1");
-            RawDb::drain(st);
-            sqlite3_finalize(st);
-        }
-        RawDb db(pathOf("atende.Mdb"));
-        sqlite3_stmt *st = db.prepare("SELECT * FROM atende WHERE CODIGO = ?1 ORDER BY ID LIMIT 1");
-        text(st, 1, "0654321");
-        RawDb::drain(st);
-        sqlite3_finalize(st);
+        RawDb::drain(company);
+        text(order, 1, "0054321");
+        RawDb::drain(order);
     }
+    sqlite3_finalize(company);
+    sqlite3_finalize(order);
 }
 BENCHMARK(BM_OrderSheet_Raw)->Unit(benchmark::kMillisecond);
 
@@ -260,12 +261,11 @@ BENCHMARK(BM_OpenReportWindow)->Unit(benchmark::kMillisecond);
 
 void BM_OpenReportWindow_Raw(benchmark::State &state)
 {
-    for (auto _ : state) {
-        RawDb db(pathOf("M1.Mdb"));
-        sqlite3_stmt *st = db.prepare("SELECT C4, C25 FROM B1 WHERE C1 = 'ATIVO' ORDER BY C4, ID");
+    RawDb db(pathOf("M1.Mdb"));
+    sqlite3_stmt *st = db.prepare("SELECT C4, C25 FROM B1 WHERE C1 = 'ATIVO' ORDER BY C4, ID");
+    for (auto _ : state)
         RawDb::drain(st);
-        sqlite3_finalize(st);
-    }
+    sqlite3_finalize(st);
 }
 BENCHMARK(BM_OpenReportWindow_Raw)->Unit(benchmark::kMillisecond);
 
@@ -274,6 +274,8 @@ BENCHMARK(BM_OpenReportWindow_Raw)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (const char *rows = std::getenv("VELONIX_BENCH_ROWS"))
+        orderCount = clientCount = std::atoi(rows);
     QApplication app(argc, argv);
     QTemporaryDir home;
     qputenv("VELONIX_HOME", home.filePath(u"home"_s).toLocal8Bit());

@@ -22,7 +22,14 @@ CREATE TABLE RECI (
     R18 TEXT NOT NULL DEFAULT '',
     R19 TEXT NOT NULL DEFAULT '',
     R20 TEXT NOT NULL DEFAULT '',
-    R21 TEXT NOT NULL DEFAULT ''
+    R21 TEXT NOT NULL DEFAULT '',
+    -- The number as an integer, kept by the triggers below (so by any tool that writes
+    -- receipts too): the list, highest number first, walks its index for every page and
+    -- for its count.
+    N INTEGER
 );
--- Numbering and the list, highest number first, read from the top of this index.
+-- Numbering: the largest number, read from the top of this index.
 CREATE INDEX RECI_NUMBER ON RECI (CAST(CODIGO AS INTEGER));
+CREATE INDEX RECI_N ON RECI (N, ID);
+CREATE TRIGGER RECI_N_IN AFTER INSERT ON RECI BEGIN UPDATE RECI SET N = CAST(NEW.CODIGO AS INTEGER) WHERE ID = NEW.ID; END;
+CREATE TRIGGER RECI_N_UP AFTER UPDATE OF CODIGO ON RECI BEGIN UPDATE RECI SET N = CAST(NEW.CODIGO AS INTEGER) WHERE ID = NEW.ID; END;

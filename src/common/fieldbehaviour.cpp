@@ -219,7 +219,12 @@ void moveFocus(QWidget *window, bool forward)
         if (isTabStop(window, w, &pages)) {
             for (QWidget *page : std::as_const(pages))
                 tabWidgetOfPage(page)->setCurrentWidget(page);
-            w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            // Qt's line edit selects its whole text when entered by Tab: a field that
+            // keeps its caret is entered for no reason of Tab's.
+            const FieldHooks *hooks = findHooks(fieldOf(w));
+            w->setFocus(hooks && hooks->noSelect ? Qt::OtherFocusReason
+                                                 : forward ? Qt::TabFocusReason
+                                                           : Qt::BacktabFocusReason);
             return;
         }
     }

@@ -88,7 +88,8 @@ public:
     static QString moneyHelpText();
     // List field that completes what is typed.
     static void setAutoComplete(QComboBox *combo);
-    // Entry without selecting the text (the colour still changes).
+    // Entry without selecting the text (the colour still changes), by Tab and Enter as
+    // well, where Qt's line edit would select it: a key typed adds to the text.
     static void setNoSelectOnEntry(QWidget *field);
     // The field's own step when it gains the focus (after the selection and colour).
     static void onEnter(QWidget *field, std::function<void()> hook);

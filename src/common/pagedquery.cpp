@@ -555,6 +555,8 @@ QVariant PagedModel::data(const QModelIndex &index, int role) const
         return text(index.row(), index.column());
     if (role == Qt::BackgroundRole && m_stripe.isValid() && index.row() % 2 == 1)
         return m_stripe;
+    if (role == Qt::TextAlignmentRole && m_rightAligned.contains(index.column()))
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
     return QVariant();
 }
 

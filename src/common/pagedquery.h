@@ -104,6 +104,8 @@ public:
 
     // Background of every second row (as StripeGridRows paints a grid); none when invalid.
     void setStripeColour(const QColor &colour);
+    // Columns whose cells stand at the right (amounts); the others at the left.
+    void setRightAligned(const QList<int> &columns) { m_rightAligned = columns; }
 
 signals:
     // A page read while drawing failed: its cells stay empty. The window shows it.
@@ -147,6 +149,7 @@ private:
     QStringList m_headers;
     std::function<QString(int, const QVariant &)> m_formatter;
     QColor m_stripe;
+    QList<int> m_rightAligned;
     int m_total = 0; // rows the views know of
     int m_counting = 0; // rows counted
     bool m_complete = true; // the total is known

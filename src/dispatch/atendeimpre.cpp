@@ -248,6 +248,8 @@ void atendeimpre::print(OrderReportKind kind, const QString &value)
         Messages::info(this, tooManyOrdersText());
         return;
     }
+    if (!rows.leftOut.isEmpty())
+        Messages::info(this, leftOutOrdersText(rows.leftOut));
 
     ReportControl report(this);
     setUpOrderReport(report, request, std::move(rows));

@@ -5,6 +5,9 @@
 #include "database.h"
 #include "numbering.h"
 
+#include <functional>
+#include <string>
+
 using namespace Qt::StringLiterals;
 
 namespace velonix {
@@ -12,16 +15,18 @@ namespace velonix {
 namespace {
 
 const QString kReceivables = u"a16.Mdb"_s;
+const QString kIsoShape = u"'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]'"_s;
 
-// The list's rows: open, dated in the period, readable. The period test on ISO text with
-// a shape check keeps out dates another tool wrote in another form.
-QString where(const BillingSelection &s, Params &params)
+// The list's rows: open, dated in the period, readable, stored by the time of listing.
+// The period test on ISO text with a shape check keeps out dates another tool wrote in
+// another form.
+QString where(const BillingSelection &s, qint64 upTo, Params &params)
 {
-    QString w = u"a1 WHERE c1 BETWEEN :first AND :last "
-                "AND c1 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]' "
-                "AND c2 = 'A receber' AND V12 IS NOT NULL"_s;
+    QString w = u"a1 WHERE c1 BETWEEN :first AND :last AND c1 GLOB %1 "
+                "AND c2 = 'A receber' AND V12 IS NOT NULL AND ID <= :upTo"_s.arg(kIsoShape);
     params = { { u":first"_s, s.first.toString(Qt::ISODate) },
-               { u":last"_s, s.last.toString(Qt::ISODate) } };
+               { u":last"_s, s.last.toString(Qt::ISODate) },
+               { u":upTo"_s, upTo } };
     if (!s.allClients) {
         w += u" AND c6 = :client"_s;
         params.append({ u":client"_s, s.client });
@@ -29,72 +34,152 @@ QString where(const BillingSelection &s, Params &params)
     return w;
 }
 
+// Over the columns c1, c2, c3, c6, V12 from `first` on: the settle finds a row as listed
+// exactly when its fingerprint is the listed one.
+// "yyyy-mm-dd" in shape, as the list's query tests it with GLOB.
+bool isoShaped(const QString &text)
+{
+    if (text.size() != 10)
+        return false;
+    for (int i = 0; i < 10; ++i) {
+        const QChar c = text.at(i);
+        if (i == 4 || i == 7 ? c != u'-' : (c < u'0' || c > u'9'))
+            return false;
+    }
+    return true;
+}
+
+quint64 fingerprintOf(const RowReader &row, int first)
+{
+    std::string key;
+    for (int c = first; c < first + 5; ++c)
+        row.appendKey(key, c);
+    return quint64(std::hash<std::string>()(key));
+}
+
 } // namespace
 
-PagedQuery openReceivables(const BillingSelection &selection)
+ReceivablesListing listReceivables(const BillingSelection &selection)
+{
+    ReceivablesListing listing;
+    const Database db(kReceivables);
+    listing.upTo = db.scalar(u"SELECT max(ID) FROM a1"_s).toLongLong();
+    // One walk of the period's open rows: those the list shows, at their amounts, and the
+    // count of those it cannot show (no amount, or a date of another form).
+    Params params { { u":first"_s, selection.first.toString(Qt::ISODate) },
+                    { u":last"_s, selection.last.toString(Qt::ISODate) },
+                    { u":upTo"_s, listing.upTo } };
+    QString scope = u"c2 = 'A receber' AND ID <= :upTo"_s;
+    if (!selection.allClients) {
+        scope += u" AND c6 = :client"_s;
+        params.append({ u":client"_s, selection.client });
+    }
+    qint64 total = 0;
+    int unreadable = 0;
+    db.forEachRow(u"SELECT ID, c1, c2, c3, c6, V12 FROM a1 WHERE c1 BETWEEN :first AND :last "
+                  "AND %1 ORDER BY c1, ID"_s.arg(scope),
+                  params, [&](const RowReader &r) {
+                      const QVariant cents = r.value(5);
+                      if (cents.isNull() || !isoShaped(r.text(1))) {
+                          ++unreadable;
+                          return true;
+                      }
+                      listing.rows.append({ r.value(0).toLongLong(),
+                                            Money::fromCents(cents.toLongLong()),
+                                            fingerprintOf(r, 1) });
+                      total += cents.toLongLong();
+                      return true;
+                  });
+    listing.total = Money::fromCents(total);
+
+    // Anywhere, a date that is no date cannot be placed in any period. Such dates are looked
+    // for where the program's own are not, in text order (before "1900", between the years
+    // 1999 and 2000, from "2100"), so that the count never walks the years of dates the
+    // program wrote; a day-first date ("03/12/2026") always lies there.
+    const auto count = [&](const QString &range) {
+        return u"(SELECT count(*) FROM a1 WHERE %1 AND %2 AND c1 NOT GLOB %3 "
+               "AND c1 NOT BETWEEN :first AND :last)"_s.arg(scope, range, kIsoShape);
+    };
+    const QString sql = u"SELECT "_s + count(u"c1 < '1900'"_s) + u" + "_s
+        + count(u"c1 >= '19:' AND c1 < '2000'"_s) + u" + "_s + count(u"c1 >= '2100'"_s);
+    listing.unreadable = unreadable + db.scalar(sql, params).toInt();
+    return listing;
+}
+
+PagedQuery openReceivables(const BillingSelection &selection, qint64 upTo)
 {
     PagedQuery q;
     q.fileName = kReceivables;
-    q.from = where(selection, q.params);
-    q.columns = { u"c3"_s, u"c13"_s, u"c6"_s, u"c4"_s, u"V12"_s, u"codigo"_s,
+    q.from = where(selection, upTo, q.params);
+    q.columns = { u"c3"_s, u"c13"_s, u"c6"_s, u"c4"_s, u"V12"_s, u"ID AS mark"_s,
                   selection.allClients ? u"c2"_s : u"''"_s, u"ID"_s };
     q.order = { { u"c1"_s }, { u"ID"_s } };
     return q;
 }
 
-Money openReceivablesTotal(const BillingSelection &selection)
+PeriodOrders ordersOfPeriod(const QDate &first, const QDate &last)
 {
-    Params params;
-    const QString from = where(selection, params);
-    const QString sum = Database(kReceivables).scalar(u"SELECT sum(V12) FROM "_s + from, params);
-    return Money::fromCents(sum.toLongLong());
-}
-
-QVector<SettleRow> receivablesToSettle(const BillingSelection &selection,
-                                       const QSet<QString> *onlyMarked)
-{
-    Params params;
-    const QString from = where(selection, params);
-    const RecordSet rs = Database(kReceivables)
-                             .query(u"SELECT codigo, c3, c6, V12 FROM %1 ORDER BY c1, ID"_s.arg(from),
-                                    params);
-    QVector<SettleRow> rows;
-    for (int i = 0; i < rs.recordCount(); ++i) {
-        const QString code = rs.text(i, u"codigo"_s);
-        if (onlyMarked && !onlyMarked->contains(code))
-            continue;
-        rows.append({ code, rs.text(i, u"c3"_s), rs.text(i, u"c6"_s),
-                      Money::fromCents(rs.rows().at(i).at(3).toLongLong()) });
-    }
-    return rows;
-}
-
-PagedQuery ordersOfPeriod(const QDate &first, const QDate &last)
-{
-    PagedQuery q;
+    PeriodOrders orders;
+    PagedQuery &q = orders.query;
     q.fileName = u"atende.Mdb"_s;
-    q.from = u"atende WHERE a2 BETWEEN :first AND :last "
-             "AND a2 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]'"_s;
+    const QString number = numericCodeExpression(u"CODIGO"_s);
     q.params = { { u":first"_s, first.toString(Qt::ISODate) },
                  { u":last"_s, last.toString(Qt::ISODate) } };
+    const RecordSet bounds = Database(q.fileName).query(
+        u"SELECT count(*), min(%1), max(%1) FROM atende WHERE a2 BETWEEN :first AND :last "
+        "AND a2 GLOB %2"_s.arg(number, kIsoShape),
+        q.params);
+    orders.count = bounds.value(0).toInt();
+    q.params.append({ u":low"_s, bounds.value(1).isNull() ? 1 : bounds.value(1).toLongLong() });
+    q.params.append({ u":high"_s, bounds.value(2).isNull() ? 0 : bounds.value(2).toLongLong() });
+    // "+a2": the numbers' index, not the date's, serves the walk in number order; an
+    // order numbered in the range but dated outside the period is passed over.
+    q.from = u"atende WHERE %1 BETWEEN :low AND :high AND +a2 BETWEEN :first AND :last "
+             "AND a2 GLOB %2"_s.arg(number, kIsoShape);
     q.columns = { u"CODIGO"_s, u"a2"_s, u"a6"_s, u"a18"_s, u"a19"_s, u"moto"_s, u"ID"_s };
-    q.order = { { numericCodeExpression(u"CODIGO"_s) }, { u"ID"_s } };
-    return q;
+    // The number alone, so that its index serves each page's start; two rows of one
+    // number (a hand-typed "7" beside "0000007") follow each other in the index.
+    q.order = { { number } };
+    return orders;
 }
 
-bool settleWithCashCredit(const SettleRow &row, const QDate &day)
+SettleOutcome settleListed(const ListedReceivable &row, const QDate &day)
 {
     Database db(kReceivables);
     db.attach(cashFileName(), u"ca"_s);
     Transaction tx(db);
+    // Read under the write lock: what is compared here is what gets settled.
+    bool found = false;
+    quint64 fingerprint = 0;
+    QString status, document, client, code;
+    QVariant cents;
+    db.forEachRow(u"SELECT c1, c2, c3, c6, V12, codigo FROM a1 WHERE ID = :id"_s,
+                  { { u":id"_s, row.rowId } }, [&](const RowReader &r) {
+                      found = true;
+                      fingerprint = fingerprintOf(r, 0);
+                      status = r.text(1);
+                      document = r.text(2);
+                      client = r.text(3);
+                      cents = r.value(4);
+                      code = r.text(5);
+                      return false;
+                  });
+    if (!found)
+        return SettleOutcome::Gone;
+    if (status != u"A receber"_s)
+        return SettleOutcome::AlreadySettled;
+    if (cents.isNull() || cents.toLongLong() != row.amount.cents())
+        return SettleOutcome::AmountChanged;
+    if (fingerprint != row.fingerprint)
+        return SettleOutcome::Changed;
     const QString iso = day.toString(Qt::ISODate);
-    if (!settleReceivable(db, QString(), row.code, iso, row.amount))
-        return false;
+    if (!settleReceivable(db, QString(), code, iso, row.amount))
+        return SettleOutcome::AlreadySettled;
     PostCashEntry(db, u"ca"_s,
-                  { iso, cashCredit(), row.document, QString(), row.amount, row.client,
+                  { iso, cashCredit(), document, QString(), row.amount, client,
                     u"Receita Atendimento-Faturamento"_s });
     tx.commit();
-    return true;
+    return SettleOutcome::Settled;
 }
 
 } // namespace velonix

@@ -13,7 +13,7 @@ namespace velonix {
 // What the billing window lists: the receivables still "A receber" whose entry date lies
 // in the period (both days included), of one client — its name compared exactly, as
 // stored — or of every client. Receivables whose date or amount cannot be read are left
-// out of the list and of its total.
+// out of the list and of its total, and counted.
 struct BillingSelection
 {
     QDate first;
@@ -23,11 +23,33 @@ struct BillingSelection
 };
 
 // The list's columns, in order: document number (the order), due date, client, courier,
-// amount in centavos, the receivable's code (for the mark), status (period list only), ID.
+// amount in centavos, the receivable's row identity (for the mark), status (period list
+// only), ID.
 enum BillingColumn { Document, DueDate, Client, Courier, Amount, Mark, Status, RowId };
-PagedQuery openReceivables(const BillingSelection &selection);
-// The sum of the list's amounts, added up by the database.
-Money openReceivablesTotal(const BillingSelection &selection);
+
+// One listed receivable as the list showed it: its row, its amount, and a fingerprint of
+// what the settle must find unchanged (entry date, status, document, client, amount).
+struct ListedReceivable
+{
+    qint64 rowId = 0;
+    Money amount;
+    quint64 fingerprint = 0;
+};
+
+// What a list showed when it was made: the highest row identity of the file at that
+// moment (rows stored later are no part of it), its rows in list order and their total,
+// and how many open receivables of its scope were left out because their entry date or
+// amount cannot be read.
+struct ReceivablesListing
+{
+    qint64 upTo = 0;
+    QVector<ListedReceivable> rows;
+    Money total;
+    int unreadable = 0;
+};
+ReceivablesListing listReceivables(const BillingSelection &selection);
+// The grid's query over that listing: the selection, bounded by the listing's upTo.
+PagedQuery openReceivables(const BillingSelection &selection, qint64 upTo);
 
 // The service orders whose date lies in the period (both days included), whatever their
 // status or payment, in numeric order of their number: number, date, client, courier,
@@ -35,24 +57,29 @@ Money openReceivablesTotal(const BillingSelection &selection);
 // outside every period.
 enum OrderColumn { OrderNumber, OrderDate, OrderClient, OrderCourier, ClientValue, CourierValue,
                    OrderRowId };
-PagedQuery ordersOfPeriod(const QDate &first, const QDate &last);
-
-// One receivable as the settle takes it.
-struct SettleRow
+// The grid's query and its number of rows, counted once over the date index: the list
+// walks the numbers' index between the period's lowest and highest number, so that no
+// page sorts the period again.
+struct PeriodOrders
 {
-    QString code;     // the receivable's own code: only it is settled
-    QString document; // c3, the order number, for the cash credit
-    QString client;   // c6
-    Money amount;
+    PagedQuery query;
+    int count = 0;
 };
-// The rows of the list (every one, or those whose code is marked), in list order.
-QVector<SettleRow> receivablesToSettle(const BillingSelection &selection,
-                                       const QSet<QString> *onlyMarked = nullptr);
+PeriodOrders ordersOfPeriod(const QDate &first, const QDate &last);
 
-// Settles one receivable ("Recebida", today, its amount) and adds its cash credit, both
-// in one transaction across a16.Mdb and CA.MDB. The receivable changes only while it is
-// still "A receber": false when another desk settled it meanwhile (or it is gone), and
-// then nothing was written, no credit either. Throws DbError, and nothing is written.
-bool settleWithCashCredit(const SettleRow &row, const QDate &day);
+// What became of one listed receivable at the settle.
+enum class SettleOutcome {
+    Settled,        // "Recebida" at the listed amount, with its cash credit
+    Gone,           // deleted since it was listed
+    AlreadySettled, // no longer "A receber": another desk settled it
+    AmountChanged,  // its amount is not the one listed
+    Changed,        // its date, document or client is not the one listed
+};
+
+// Settles one listed receivable ("Recebida", the day, the listed amount) and adds its cash
+// credit, both in one transaction across a16.Mdb and CA.MDB, only while the row is still
+// open and as it was listed; otherwise nothing is written, no credit either, and the
+// outcome says why. Throws DbError, and nothing is written.
+SettleOutcome settleListed(const ListedReceivable &row, const QDate &day);
 
 } // namespace velonix

@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <map>
+
 using namespace Qt::StringLiterals;
 
 namespace velonix {
@@ -46,14 +48,17 @@ QString isoToDayFirst(const QVariant &value)
     return d.isValid() ? d.toString(u"dd/MM/yyyy"_s) : text;
 }
 
-// The list emptied down to its caption row.
 // Widths as the captions go; "Cliente" by far the widest. A new query resets the
 // columns, so they are sized after each.
 void sizeColumns(PagedGrid *grid, std::initializer_list<int> widths, int hidden)
 {
+    const QHeaderView *header = grid->horizontalHeader();
     int c = 0;
-    for (int w : widths)
-        grid->setColumnWidth(c++, w);
+    for (int w : widths) {
+        // Never narrower than the caption (with the header's margins and sort space).
+        const QString caption = grid->model()->headerData(c, Qt::Horizontal).toString();
+        grid->setColumnWidth(c++, std::max(w, header->fontMetrics().horizontalAdvance(caption) + 24));
+    }
     grid->setColumnHidden(hidden, true);
 }
 
@@ -141,6 +146,12 @@ cobra::cobra(QWidget *parent)
     TT->setAutoFillBackground(true);
     TT->setStyleSheet(u"QLabel { color: red; background: white; font-weight: bold; padding: 2px 6px; }"_s);
     TT->setMinimumWidth(140);
+    leftOut = new QLabel(billingPage);
+    leftOut->setObjectName(u"leftOut"_s);
+    leftOut->setStyleSheet(u"QLabel { color: red; }"_s);
+    leftOut->setWordWrap(true);
+    leftOut->hide();
+    billingLayout->addWidget(leftOut);
 
     // Grid1: captions padded as the widths go; "Cliente" the widest.
     PagedModel *receivables = Grid1->pagedModel();
@@ -148,6 +159,7 @@ cobra::cobra(QWidget *parent)
                               u"Courier (entregador)"_s, u"Valor"_s, u"Ps"_s, u"Posição"_s,
                               QString() });
     receivables->setStripeColour(vbColor(0xFFFF00));
+    receivables->setRightAligned({ Amount });
     receivables->setFormatter([this](int column, const QVariant &value) -> QString {
         switch (column) {
         case DueDate:
@@ -155,7 +167,7 @@ cobra::cobra(QWidget *parent)
         case Amount:
             return value.isNull() ? QString() : Money::fromCents(value.toLongLong()).format();
         case Mark:
-            return m_marks.contains(value.toString()) ? u"Ok"_s : QString();
+            return m_marks.contains(value.toLongLong()) ? u"Ok"_s : QString();
         default:
             return value.isNull() ? QString() : value.toString();
         }
@@ -166,6 +178,7 @@ cobra::cobra(QWidget *parent)
     orders->setHeaders({ u"Nr. Atendimento"_s, u"Data"_s, u"Cliente"_s, u"Courier (entregador)"_s,
                          u"Valor    Cliente"_s, u"Valor Courier"_s, QString() });
     orders->setStripeColour(vbColor(0xFFFF00));
+    orders->setRightAligned({ ClientValue, CourierValue });
     orders->setFormatter([](int column, const QVariant &value) -> QString {
         const QString text = value.isNull() ? QString() : value.toString();
         if (column == OrderDate)
@@ -222,7 +235,8 @@ cobra::cobra(QWidget *parent)
     resize(860, 560);
     guarded(this, [this] {
         emptyReceivables();
-        Grid2->pagedModel()->setQuery(ordersOfPeriod(nothing().first, nothing().last));
+        const PeriodOrders none = ordersOfPeriod(nothing().first, nothing().last);
+        Grid2->pagedModel()->setQuery(none.query, none.count);
         sizeOrders(Grid2);
     });
     CenterForm(this);
@@ -231,10 +245,11 @@ cobra::cobra(QWidget *parent)
 void cobra::emptyReceivables()
 {
     m_marks.clear();
-    m_shown = nothing();
-    Grid1->pagedModel()->setQuery(openReceivables(m_shown));
+    m_listing = ReceivablesListing();
+    Grid1->pagedModel()->setQuery(openReceivables(nothing(), 0));
     sizeReceivables(Grid1);
     TT->setText(u"0,00"_s);
+    leftOut->hide();
 }
 
 bool cobra::period(BillingSelection &selection)
@@ -254,10 +269,23 @@ bool cobra::period(BillingSelection &selection)
 void cobra::list(const BillingSelection &selection)
 {
     emptyReceivables();
-    Grid1->pagedModel()->setQuery(openReceivables(selection));
-    m_shown = selection;
+    // The rows and amounts the settle will take are read once, here; the grid shows the
+    // same rows, bounded alike, and needs no count of its own.
+    ReceivablesListing listing = listReceivables(selection);
+    Grid1->pagedModel()->setQuery(openReceivables(selection, listing.upTo),
+                                  int(listing.rows.size()));
+    m_listing = std::move(listing);
     sizeReceivables(Grid1);
-    TT->setText(openReceivablesTotal(selection).format());
+    TT->setText(m_listing.total.format());
+    if (m_listing.unreadable > 0) {
+        leftOut->setText(
+            (m_listing.unreadable == 1
+                 ? u"1 conta a receber em aberto não está na lista: a sua data ou o seu valor "
+                   "não pode ser lido no arquivo a16.Mdb."_s
+                 : u"%1 contas a receber em aberto não estão na lista: a sua data ou o seu "
+                   "valor não pode ser lido no arquivo a16.Mdb."_s.arg(m_listing.unreadable)));
+        leftOut->show();
+    }
 }
 
 void cobra::clientList()
@@ -281,7 +309,8 @@ void cobra::periodList()
         return;
     selection.allClients = true;
     list(selection);
-    Grid2->pagedModel()->setQuery(ordersOfPeriod(selection.first, selection.last));
+    const PeriodOrders orders = ordersOfPeriod(selection.first, selection.last);
+    Grid2->pagedModel()->setQuery(orders.query, orders.count);
     sizeOrders(Grid2);
 }
 
@@ -300,9 +329,10 @@ void cobra::editOrder(int row)
 
 void cobra::toggleMark(int row)
 {
-    const QString code = Grid1->pagedModel()->value(row, Mark).toString();
-    if (code.isEmpty())
+    const QVariant id = Grid1->pagedModel()->value(row, Mark);
+    if (!id.isValid() || id.isNull())
         return;
+    const qint64 code = id.toLongLong();
     if (!m_marks.remove(code))
         m_marks.insert(code);
     Grid1->viewport()->update();
@@ -318,21 +348,38 @@ void cobra::settleMarked()
     settle(true);
 }
 
+namespace {
+
+// "1 conta" / "3 contas", and the verb or participle that goes with the number.
+QString accounts(qsizetype n, const QString &one, const QString &many)
+{
+    return n == 1 ? u"1 conta "_s + one : u"%1 contas "_s.arg(n) + many;
+}
+
+} // namespace
+
 void cobra::settle(bool onlyMarked)
 {
     if (!Messages::question(this, u"Confirma operação?"_s))
         return;
-    // What the list shows is what its query selects: every row of it, or the marked ones,
-    // read again now so that each is settled by its own code.
-    const BillingSelection selection = m_shown;
-    const QVector<SettleRow> rows = receivablesToSettle(selection, onlyMarked ? &m_marks : nullptr);
+    // The rows the list showed, at the amounts it showed: never a fresh run of its query,
+    // which would take in what another desk stored or changed since.
+    QVector<ListedReceivable> rows;
+    for (const ListedReceivable &row : std::as_const(m_listing.rows)) {
+        if (!onlyMarked || m_marks.contains(row.rowId))
+            rows.append(row);
+    }
 
     int settled = 0;
+    std::map<SettleOutcome, int> skipped;
     const QDate today = QDate::currentDate();
-    for (const SettleRow &row : rows) {
+    for (const ListedReceivable &row : std::as_const(rows)) {
         try {
-            if (settleWithCashCredit(row, today))
+            const SettleOutcome outcome = settleListed(row, today);
+            if (outcome == SettleOutcome::Settled)
                 ++settled;
+            else
+                ++skipped[outcome];
         } catch (const DbError &error) {
             Messages::error(this, u"A baixa foi interrompida: %1 de %2 contas foram baixadas, "
                                   "cada uma com o seu crédito no caixa.\n%3"_s
@@ -344,7 +391,29 @@ void cobra::settle(bool onlyMarked)
         }
     }
     periodList();
-    Messages::info(this, u"Operação realizada com sucesso."_s);
+    if (skipped.empty()) {
+        Messages::info(this, u"Operação realizada com sucesso."_s);
+        return;
+    }
+    int notSettled = 0;
+    for (const auto &[outcome, n] : skipped)
+        notSettled += n;
+    QString text = u"Operação realizada: %1, cada uma com o seu crédito no caixa.\n"_s.arg(
+                       accounts(settled, u"baixada"_s, u"baixadas"_s))
+        + u"%1, porque mudaram depois de listadas:"_s.arg(
+            accounts(notSettled, u"da lista não foi baixada"_s, u"da lista não foram baixadas"_s));
+    const std::pair<SettleOutcome, QString> reasons[] = {
+        { SettleOutcome::AlreadySettled, u"já baixada em outra estação"_s },
+        { SettleOutcome::Gone, u"excluída em outra estação"_s },
+        { SettleOutcome::AmountChanged, u"com o valor alterado em outra estação"_s },
+        { SettleOutcome::Changed, u"com a data, o documento ou o cliente alterado em outra "
+                                  "estação"_s },
+    };
+    for (const auto &[outcome, why] : reasons) {
+        if (const auto it = skipped.find(outcome); it != skipped.end())
+            text += u"\n- %1: %2"_s.arg(it->second).arg(why);
+    }
+    Messages::info(this, text);
 }
 
 QWidget *createCobra(QWidget *parent)

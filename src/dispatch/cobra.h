@@ -48,8 +48,7 @@ public:
     QPushButton *Command4;      // "> Baixar contas para todos"
     QPushButton *Command5;      // "> Baixar contas selecionadas"
     QLabel *TT;                 // total of the listed receivables
-
-    const QSet<QString> &marks() const { return m_marks; }
+    QLabel *leftOut;            // how many open receivables the list could not show
 
 private:
     bool period(BillingSelection &selection);
@@ -57,11 +56,11 @@ private:
     void settle(bool onlyMarked);
     void emptyReceivables();
 
-    // The receivables marked "Ok", by their own code: a mark stays with its receivable
-    // whichever row it is drawn in.
-    QSet<QString> m_marks;
-    // What Grid1 lists: the settle takes the rows of this selection.
-    BillingSelection m_shown;
+    // The receivables marked "Ok", by their row identity: a mark stays with its
+    // receivable whichever row it is drawn in.
+    QSet<qint64> m_marks;
+    // What Grid1 lists, as it was listed: the settle takes these rows at these amounts.
+    ReceivablesListing m_listing;
 };
 
 QWidget *createCobra(QWidget *parent);

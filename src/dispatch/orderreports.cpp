@@ -32,6 +32,16 @@ namespace {
         return QString();
     }
 
+    // An amount column in the words of the order window.
+    QString amountName(const QString &column)
+    {
+        if (column == u"a19"_s)
+            return u"valor do cliente"_s;
+        if (column == u"VE"_s)
+            return u"valor do entregador"_s;
+        return u"valor courier"_s;
+    }
+
     const QStringList &orderColumns()
     {
         static const QStringList columns = [] {
@@ -113,8 +123,8 @@ OrderReportRows orderReportRows(const OrderReportRequest &request, const QString
         if (!s.column.isEmpty())
             select << s.column;
     }
-    if (select.isEmpty())
-        select << u"ID"_s;
+    // The number names an order left out, whether the report prints it or not.
+    select << u"CODIGO"_s;
 
     // A stored text that only looks like a date of the period ("2026-02-31",
     // "2026-03-05x") is no date: SQLite's date() with a modifier rolls a day past the
@@ -139,8 +149,7 @@ OrderReportRows orderReportRows(const OrderReportRequest &request, const QString
         return out;
     }
     // The order date as a date and the amounts in centavos, as the report engine takes
-    // them, so that it neither parses nor copies them again; an amount that is no
-    // amount stays text, and the print names it.
+    // them, so that it neither parses nor copies them again.
     enum class Kind { Value, Text, Date, Money };
     QVector<Kind> kinds;
     for (const Source &s : sources) {
@@ -158,6 +167,7 @@ OrderReportRows orderReportRows(const OrderReportRequest &request, const QString
         QVector<QVariant> r;
         r.reserve(sources.size());
         qsizetype c = 0;
+        QString bad;
         for (qsizetype i = 0; i < sources.size(); ++i) {
             switch (kinds.at(i)) {
             case Kind::Value:
@@ -172,16 +182,34 @@ OrderReportRows orderReportRows(const OrderReportRequest &request, const QString
             case Kind::Money: {
                 const QString text = row.at(c).toString();
                 const std::optional<Money> amount = Money::parse(text);
-                r << (amount ? QVariant(amount->cents())
-                             : (text.trimmed().isEmpty() ? QVariant() : QVariant(text)));
+                if (amount)
+                    r << QVariant(amount->cents());
+                else if (text.trimmed().isEmpty())
+                    r << QVariant();
+                else if (bad.isEmpty())
+                    bad = u"%1 \"%2\""_s.arg(amountName(sources.at(i).column), text);
                 break;
             }
             }
             ++c;
         }
+        if (!bad.isEmpty()) {
+            out.leftOut << row.last().toString() + u": "_s + bad;
+            continue;
+        }
         out.rows.push_back(std::move(r));
     }
     return out;
+}
+
+QString leftOutOrdersText(const QStringList &leftOut)
+{
+    return (leftOut.size() == 1
+                ? u"O relatório sai sem o atendimento abaixo, porque um valor gravado nele não é "
+                  "um valor:\n"_s
+                : u"O relatório sai sem os %1 atendimentos abaixo, porque um valor gravado neles "
+                  "não é um valor:\n"_s.arg(leftOut.size()))
+        + leftOut.join(u'\n');
 }
 
 void setUpOrderReport(ReportControl &report, const OrderReportRequest &request,

@@ -25,13 +25,16 @@ struct OrderReportRequest
 // period (DI, DF, "dd/mm/yyyy") and the value chosen (MOTO) besides the order's
 // columns CODIGO, a1, ST, a2 .. a22; the courier report adds the courier's value ve
 // (the order's VE) and the billing side's vMOTO (the order's moto). The date a2 is a
-// QDate and the amounts (a19, ve, vMOTO) centavos, an amount that is no amount its
-// text; everything else is text as stored. An order whose date is no date lies
-// outside every period.
+// QDate and the amounts (a19, ve, vMOTO) centavos; everything else is text as stored.
+// An order whose date is no date lies outside every period. An order with a stored
+// amount that is no amount is left out of the rows and named in leftOut, so that one
+// bad row never stops the report of all the others.
 struct OrderReportRows
 {
     QStringList columns;
     QVector<QVector<QVariant>> rows;
+    // "0000008: valor do cliente \"vinte reais\"", one per order left out, in report order.
+    QStringList leftOut;
     // More orders than a report takes: no rows are given.
     bool tooMany = false;
 };
@@ -48,6 +51,9 @@ constexpr int maxOrderReportRows = 50000;
 OrderReportRows orderReportRows(const OrderReportRequest &request,
                                 const QStringList &fields = {},
                                 int limit = maxOrderReportRows);
+
+// The message naming the orders a report left out.
+QString leftOutOrdersText(const QStringList &leftOut);
 
 // "O período tem mais de 50.000 atendimentos para este relatório; escolha um período
 // menor."

@@ -133,6 +133,8 @@ bool printOrderTicket(QWidget *window, const FieldValues &screen)
         const QStringList lines = orderTicketLines(ticket);
         for (const QString &line : lines)
             printer.print(line);
+        // Bold off before the cut, so that the printer is not left bold for what follows.
+        printer.setBold(false);
         printer.printRaw(orderTicketCut());
         printed = printer.endDoc(window);
     });

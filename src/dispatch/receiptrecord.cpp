@@ -22,6 +22,37 @@ Receipt fromRow(const RecordSet &rs)
     return r;
 }
 
+// The integer number column, its index and the triggers that keep it, added to a file
+// set up by an earlier version, and the numbers of rows that lack one filled in (rows
+// stored while the triggers were missing). Each desk checks before it lists; the first
+// one to find the column missing adds it, under the write lock.
+void bringNumbersUpToDate()
+{
+    Database db(kFile);
+    const auto hasColumn = [&db] {
+        return db.scalar(u"SELECT count(*) FROM pragma_table_info('RECI') WHERE name = 'N'"_s)
+            != u"0"_s;
+    };
+    if (!hasColumn()) {
+        Transaction tx(db);
+        if (!hasColumn()) {
+            db.exec(u"ALTER TABLE RECI ADD COLUMN N INTEGER"_s);
+            db.exec(u"CREATE INDEX RECI_N ON RECI (N, ID)"_s);
+            db.exec(u"CREATE TRIGGER RECI_N_IN AFTER INSERT ON RECI BEGIN UPDATE RECI SET N = "
+                    "CAST(NEW.CODIGO AS INTEGER) WHERE ID = NEW.ID; END"_s);
+            db.exec(u"CREATE TRIGGER RECI_N_UP AFTER UPDATE OF CODIGO ON RECI BEGIN UPDATE RECI "
+                    "SET N = CAST(NEW.CODIGO AS INTEGER) WHERE ID = NEW.ID; END"_s);
+        }
+        tx.commit();
+    }
+    // Read first: a list must not wait for a write lock when there is nothing to write.
+    if (db.scalar(u"SELECT 1 FROM RECI WHERE N IS NULL LIMIT 1"_s).isEmpty())
+        return;
+    Transaction tx(db);
+    db.exec(u"UPDATE RECI SET N = CAST(CODIGO AS INTEGER) WHERE N IS NULL"_s);
+    tx.commit();
+}
+
 } // namespace
 
 const QStringList &Receipt::columns()
@@ -82,11 +113,12 @@ bool deleteReceipt(qint64 rowId)
 
 PagedQuery receiptList()
 {
+    bringNumbersUpToDate();
     PagedQuery q;
     q.fileName = kFile;
     q.columns = { u"CODIGO"_s, u"R4"_s, u"R9"_s, u"R2"_s, u"ID"_s };
     q.from = u"RECI"_s;
-    q.order = { { numericCodeExpression(u"CODIGO"_s), true }, { u"ID"_s, true } };
+    q.order = { { u"N"_s, true }, { u"ID"_s, true } };
     return q;
 }
 

@@ -38,7 +38,8 @@ ReceiptSave insertReceipt(Receipt &receipt);
 // its number. False when it is gone already.
 bool deleteReceipt(qint64 rowId);
 
-// The list of receipts, highest number first: number, date, amount, payer.
+// The list of receipts, highest number first: number, date, amount, payer. A file from an
+// earlier version is brought up to date first (its integer number column). Throws DbError.
 PagedQuery receiptList();
 
 } // namespace velonix

@@ -10,6 +10,7 @@
 #include "maskedbox.h"
 #include "messages.h"
 #include "money.h"
+#include "numbering.h"
 #include "pagedquery.h"
 #include "picturebutton.h"
 #include "receiptrecord.h"
@@ -155,6 +156,8 @@ RECIBO::RECIBO(QWidget *parent)
     for (int c = 0; c < 6; ++c)
         grid->setColumnStretch(c, c == 1 || c == 2 ? 2 : 1);
     R8->setMaximumWidth(80);
+    // A whole CNPJ as it is written, and so any CPF.
+    R3->setMinimumWidth(R3->fontMetrics().horizontalAdvance(u"00.000.000/0000-00"_s) + 16);
 
     Command2 = new QPushButton(u"Mostrar"_s, listPage);
     Command2->setObjectName(u"Command2"_s);
@@ -165,6 +168,7 @@ RECIBO::RECIBO(QWidget *parent)
     Grid1->pagedModel()->setHeaders(
         { u"Número    "_s, u"Data        "_s, u"Valor            "_s, u"Nome"_s });
     Grid1->pagedModel()->setStripeColour(vbColor(0xFFFF00));
+    Grid1->pagedModel()->setRightAligned({ 2 });
     Grid1->pagedModel()->setFormatter([](int column, const QVariant &value) {
         const QString text = value.isNull() ? QString() : value.toString();
         if (column == 2) {
@@ -348,6 +352,12 @@ void RECIBO::leaveNumber()
     R1->setText(number);
     if (number.isEmpty())
         return;
+    // Stored, such a number would leave the next receipt without a number on every desk.
+    if (codeStopsNumbering(number)) {
+        Messages::info(this, numberingLimitMessage());
+        R1->setFocus();
+        return;
+    }
     const std::optional<Receipt> stored = findReceipt(number);
     if (!stored)
         return;
@@ -412,6 +422,8 @@ void RECIBO::save()
         return refuse(R11, Messages::requiredText(u"Referente"_s));
     if (R1->text().trimmed().isEmpty())
         return refuse(R1, Messages::requiredText(u"Número"_s));
+    if (codeStopsNumbering(R1->text()))
+        return refuse(R1, numberingLimitMessage());
     const QString dateDigits = digits::onlyDigits(R4->value());
     const QDate date = QDate::fromString(dateDigits, u"ddMMyyyy"_s);
     if (dateDigits.size() != 8 || !date.isValid())

@@ -250,8 +250,7 @@ AccountRegister::AccountRegister(const AccountLedger &ledger, QWidget *parent)
             return v.toString();
         });
     }
-    for (int c : { 1, 4 })
-        alignMoneyColumn(Grid1, c);
+    Grid1->pagedModel()->setRightAligned({ 1, 4 });
     t1 = amountLabel(u"t1"_s, searchPage);
     {
         QPalette red = t1->palette();

@@ -202,8 +202,7 @@ CAIXA::CAIXA(QWidget *parent)
         captions << QString();
         Grid2->pagedModel()->setHeaders(captions);
         Grid2->pagedModel()->setStripeColour(kStripe);
-        for (int c : { 6, 7 })
-            alignMoneyColumn(Grid2, c);
+        Grid2->pagedModel()->setRightAligned({ 6, 7 });
         Grid2->pagedModel()->setFormatter([](int column, const QVariant &v) {
             if (column == 0)
                 return dayFirst(v.toString());

@@ -12,7 +12,6 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenuBar>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
 
@@ -118,28 +117,6 @@ int columnWidth(const QFontMetrics &metrics, const GridColumn &column)
 } // namespace velonix
 
 namespace velonix {
-
-namespace {
-
-    class RightAligned : public QStyledItemDelegate
-    {
-    public:
-        using QStyledItemDelegate::QStyledItemDelegate;
-
-    protected:
-        void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-        {
-            QStyledItemDelegate::initStyleOption(option, index);
-            option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
-        }
-    };
-
-} // namespace
-
-void alignMoneyColumn(QTableView *grid, int column)
-{
-    grid->setItemDelegateForColumn(column, new RightAligned(grid));
-}
 
 RecordSet listedRows(const PagedModel &grid)
 {

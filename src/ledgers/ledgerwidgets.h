@@ -56,8 +56,6 @@ struct GridColumn
 // narrower than the caption itself (nor, for money, than 999.999.999,99).
 int columnWidth(const QFontMetrics &metrics, const GridColumn &column);
 
-// Right-aligns the amounts of a money column of a list grid.
-void alignMoneyColumn(QTableView *grid, int column);
 
 // The rows a list grid shows, as its cells hold them, for a report of that list: the
 // rows read for the screen are printed as they were read, never read again, so that

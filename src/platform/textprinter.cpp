@@ -61,6 +61,25 @@ constexpr std::array<char16_t, 128> kCp850 = {
 
 constexpr char kEsc = 0x1b;
 
+// A text's control characters (C0, DEL, C1) as blanks: pasted into a name they would
+// otherwise reach a raw printer as its commands (a cash-drawer pulse, a reset). The
+// printer's commands are printRaw()'s alone.
+QString printable(QString text)
+{
+    for (QChar &c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7f && u <= 0x9f))
+            c = u' ';
+    }
+    return text;
+}
+
+QByteArray emphasis(bool bold)
+{
+    const char command[] = { kEsc, 'E', char(bold ? 1 : 0) };
+    return QByteArray(command, 3);
+}
+
 QString printerName(const TextPrinter::Output &o)
 {
     return o.target.isEmpty() ? u"padrão"_s : o.target;
@@ -141,19 +160,21 @@ QByteArray TextPrinter::rawStream() const
     QByteArray out;
     bool bold = false; // the printer's state at the start of a job
     for (const Entry &e : m_entries) {
+        // A command goes out in the emphasis set when it was given, as a line does.
+        if (e.bold != bold) {
+            out += emphasis(e.bold);
+            bold = e.bold;
+        }
         if (e.isRaw) {
             out += e.raw;
             continue;
         }
-        if (e.bold != bold) {
-            out += kEsc;
-            out += 'E';
-            out += char(e.bold ? 1 : 0);
-            bold = e.bold;
-        }
-        out += encode(e.text, m_output.codePage);
+        out += encode(printable(e.text), m_output.codePage);
         out += "\r\n";
     }
+    // The printer is left as the job found it, for whatever prints next.
+    if (bold)
+        out += emphasis(false);
     return out;
 }
 
@@ -249,8 +270,7 @@ bool TextPrinter::drawOnDefaultPrinter(QWidget *parent)
             printer.newPage();
             y = 0;
         }
-        QString text = e.text;
-        text.removeIf([](QChar c) { return c.unicode() < 0x20; });
+        const QString text = printable(e.text);
         painter.drawText(QRectF(0, y, page.width(), height),
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
                          text);

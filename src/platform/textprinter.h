@@ -38,11 +38,12 @@ public:
     void setFontSize(double points) { m_fontSize = points; }
     void setBold(bool bold) { m_bold = bold; }
 
-    // One line, ended by a line end (CR LF on a raw printer). Control characters
-    // reach a raw printer as they are and are left out of a drawn page.
+    // One line, ended by a line end (CR LF on a raw printer). Its control characters
+    // print as blanks: only printRaw() sends the printer commands.
     void print(const QString &line = QString());
-    // Bytes for a raw printer as they are (a paper cut: ESC "i"); a drawn page has
-    // no use for them and leaves them out.
+    // Bytes for a raw printer as they are (a paper cut: ESC "i"), in the emphasis set
+    // at that moment; a drawn page has no use for them and leaves them out. A job that
+    // ends bold turns it off at its end.
     void printRaw(const QByteArray &bytes);
 
     // Sends the document and starts a new one. A failure (no printer installed, a

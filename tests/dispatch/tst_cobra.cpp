@@ -1,4 +1,5 @@
 #include "accountentry.h"
+#include "billing.h"
 #include "cobra.h"
 #include "cobra1.h"
 #include "orderpostings.h"
@@ -10,9 +11,11 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -103,8 +106,14 @@ private slots:
     void settlesAllWithOneCreditEach();
     void settlesOnlyTheMarked();
     void staleListSettlesNothingTwice();
+    void settlesWhatTheListShowed_data();
+    void settlesWhatTheListShowed();
+    void unreadableRowsAreCounted_data();
+    void unreadableRowsAreCounted();
     void failureHalfWayKeepsWhatWasSettled();
     void ordersOfThePeriod();
+    void gridsKeepTheirCaptionsAndAlignAmounts_data();
+    void gridsKeepTheirCaptionsAndAlignAmounts();
     void valueEditorWritesWhatChanged_data();
     void valueEditorWritesWhatChanged();
     void valueEditorRefusesWhatIsNoAmount();
@@ -288,14 +297,127 @@ void tst_Cobra::staleListSettlesNothingTwice()
     w->periodList();
     w->toggleMark(0);
     // Another desk settles the same receivable from its own list first.
-    QVERIFY(settleWithCashCredit({ a, u"0000001"_s, u"C1"_s, Money::fromCents(100) },
-                                 QDate(2026, 12, 20)));
-    QVERIFY(!settleWithCashCredit({ a, u"0000001"_s, u"C1"_s, Money::fromCents(100) },
-                                  QDate::currentDate()));
+    BillingSelection december { QDate(2026, 12, 1), QDate(2026, 12, 31), QString(), true };
+    const ReceivablesListing other = listReceivables(december);
+    QCOMPARE(other.rows.size(), 1);
+    QCOMPARE(settleListed(other.rows.first(), QDate(2026, 12, 20)), SettleOutcome::Settled);
+    QCOMPARE(settleListed(other.rows.first(), QDate::currentDate()),
+             SettleOutcome::AlreadySettled);
     m_fixture.messages().answer(true);
     w->settleMarked();
     QCOMPARE(status(a), u"Recebida|2026-12-20|1,00"_s);
     QCOMPARE(credits().size(), 1);
+}
+
+void tst_Cobra::settlesWhatTheListShowed_data()
+{
+    QTest::addColumn<bool>("onlyMarked");
+    QTest::newRow("> Baixar contas para todos") << false;
+    QTest::newRow("> Baixar contas selecionadas, every row marked") << true;
+}
+
+void tst_Cobra::settlesWhatTheListShowed()
+{
+    QFETCH(bool, onlyMarked);
+    const QString kept = receivable(u"2026-12-01"_s, u"C1"_s, u"0000001"_s, 100000);
+    const QString changed = receivable(u"2026-12-02"_s, u"C2"_s, u"0000002"_s, 5000);
+    const QString settledElsewhere = receivable(u"2026-12-03"_s, u"C3"_s, u"0000003"_s, 10000);
+    const QString renamed = receivable(u"2026-12-04"_s, u"C4"_s, u"0000004"_s, 200);
+    const QString alsoKept = receivable(u"2026-12-05"_s, u"C5"_s, u"0000005"_s, 9800);
+    auto w = open(u"01/12/2026"_s, u"31/12/2026"_s);
+    w->Command3->click();
+    QCOMPARE(w->TT->text(), u"1.250,00"_s);
+    if (onlyMarked) {
+        for (int r = 0; r < 5; ++r)
+            w->toggleMark(r);
+    }
+
+    // Another desk, between the listing and the settle: posts a receivable of the
+    // period, changes a listed amount, settles one and changes another's client.
+    const QString added = receivable(u"2026-12-06"_s, u"C6"_s, u"0000006"_s, 77700);
+    {
+        Database other(u"a16.Mdb"_s);
+        other.exec(u"UPDATE a1 SET c12 = '9999,00', V12 = 999900 WHERE codigo = :c"_s,
+                   { { u":c"_s, changed } });
+        other.exec(u"UPDATE a1 SET c6 = 'OUTRO' WHERE codigo = :c"_s, { { u":c"_s, renamed } });
+    }
+    BillingSelection december { QDate(2026, 12, 1), QDate(2026, 12, 31), QString(), true };
+    for (const ListedReceivable &row : listReceivables(december).rows) {
+        if (row.amount.cents() == 10000)
+            QCOMPARE(settleListed(row, QDate(2026, 12, 20)), SettleOutcome::Settled);
+    }
+    const int creditsBefore = int(credits().size());
+
+    m_fixture.messages().answer(true);
+    (onlyMarked ? w->Command5 : w->Command4)->click();
+    QCOMPARE(status(kept), u"Recebida|%1|1000,00"_s.arg(today));
+    QCOMPARE(status(alsoKept), u"Recebida|%1|98,00"_s.arg(today));
+    QCOMPARE(status(changed), u"A receber||0"_s);
+    QCOMPARE(status(renamed), u"A receber||0"_s);
+    QCOMPARE(status(added), u"A receber||0"_s);
+    QCOMPARE(status(settledElsewhere), u"Recebida|2026-12-20|100,00"_s);
+    // The cash book gains the two settled amounts and nothing else.
+    const QStringList after = credits().mid(creditsBefore);
+    QCOMPARE(after,
+             (QStringList { u"%1|CRÉDITO|0000001||100000|C1|Receita Atendimento-Faturamento"_s.arg(today),
+                            u"%1|CRÉDITO|0000005||9800|C5|Receita Atendimento-Faturamento"_s.arg(today) }));
+    QCOMPARE(m_fixture.messages().last(),
+             u"Operação realizada: 2 contas baixadas, cada uma com o seu crédito no caixa.\n"
+             "3 contas da lista não foram baixadas, porque mudaram depois de listadas:\n"
+             "- 1: já baixada em outra estação\n"
+             "- 1: com o valor alterado em outra estação\n"
+             "- 1: com a data, o documento ou o cliente alterado em outra estação"_s);
+    // The list is the period's again: what is still open, the other desk's row included.
+    QCOMPARE(listed(*w, Document),
+             (QStringList { u"0000002"_s, u"0000004"_s, u"0000006"_s }));
+    QCOMPARE(w->TT->text(), u"10.778,00"_s);
+}
+
+void tst_Cobra::unreadableRowsAreCounted_data()
+{
+    QTest::addColumn<QString>("client"); // empty: the period list
+    QTest::addColumn<QString>("leftOut");
+    QTest::newRow("period: a day-first date and an amount without centavos")
+        << QString()
+        << u"2 contas a receber em aberto não estão na lista: a sua data ou o seu valor não "
+           "pode ser lido no arquivo a16.Mdb."_s;
+    QTest::newRow("client: only that client's")
+        << u"C1"_s
+        << u"1 conta a receber em aberto não está na lista: a sua data ou o seu valor não pode "
+           "ser lido no arquivo a16.Mdb."_s;
+    QTest::newRow("a client with none") << u"C2"_s << QString();
+}
+
+void tst_Cobra::unreadableRowsAreCounted()
+{
+    QFETCH(QString, client);
+    QFETCH(QString, leftOut);
+    receivable(u"2026-12-01"_s, u"C1"_s, u"0000001"_s, 100);
+    receivable(u"2026-12-02"_s, u"C2"_s, u"0000002"_s, 200);
+    const QString dayFirst = receivable(u"2026-12-03"_s, u"C1"_s, u"0000003"_s, 300);
+    const QString noCents = receivable(u"2026-12-04"_s, u"C3"_s, u"0000004"_s, 400);
+    // Outside the period, an amount that cannot be read is no part of this list.
+    const QString outside = receivable(u"2027-01-04"_s, u"C1"_s, u"0000005"_s, 500);
+    // As another tool writes them.
+    {
+        Database other(u"a16.Mdb"_s);
+        other.exec(u"UPDATE a1 SET c1 = '03/12/2026' WHERE codigo = :c"_s,
+                   { { u":c"_s, dayFirst } });
+        other.exec(u"UPDATE a1 SET V12 = NULL WHERE codigo IN (:a, :b)"_s,
+                   { { u":a"_s, noCents }, { u":b"_s, outside } });
+    }
+    auto w = open(u"01/12/2026"_s, u"31/12/2026"_s);
+    if (client.isEmpty()) {
+        w->Command3->click();
+        QCOMPARE(listed(*w, Document), (QStringList { u"0000001"_s, u"0000002"_s }));
+    } else {
+        w->A1->setEditText(client);
+        w->Command2->click();
+    }
+    QCOMPARE(w->leftOut->isVisibleTo(w.get()), !leftOut.isEmpty());
+    if (!leftOut.isEmpty())
+        QCOMPARE(w->leftOut->text(), leftOut);
+    QVERIFY(m_fixture.messages().shown().isEmpty());
 }
 
 void tst_Cobra::failureHalfWayKeepsWhatWasSettled()
@@ -355,6 +477,55 @@ void tst_Cobra::ordersOfThePeriod()
     QCOMPARE(Database(u"a16.Mdb"_s).scalar(u"SELECT c12 FROM a1"_s), u"1234,50"_s);
     // The list is not read again when the editor closes.
     QCOMPARE(orders->text(0, ClientValue), u"1.234,50"_s);
+
+    // An order of the period saved late, after one dated outside it: in number order,
+    // the other passed over.
+    order(u"2026-12-15"_s, u"Atrasado"_s, u"2,00"_s);
+    w->periodList();
+    QCOMPARE(orders->totalRows(), 3);
+    QCOMPARE(orders->text(1, OrderNumber), u"0000003"_s);
+    QCOMPARE(orders->text(2, OrderNumber), u"0000005"_s);
+    QCOMPARE(orders->text(2, OrderClient), u"Atrasado"_s);
+}
+
+void tst_Cobra::gridsKeepTheirCaptionsAndAlignAmounts_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QList<int>>("amounts");
+    QTest::newRow("receivables") << u"Grid1"_s << QList<int> { Amount };
+    QTest::newRow("orders") << u"Grid2"_s << QList<int> { ClientValue, CourierValue };
+}
+
+void tst_Cobra::gridsKeepTheirCaptionsAndAlignAmounts()
+{
+    QFETCH(QString, grid);
+    QFETCH(QList<int>, amounts);
+    receivable(u"2026-12-01"_s, u"Padaria Sol"_s, u"0000001"_s, 123456);
+    order(u"2026-12-01"_s, u"Padaria Sol"_s, u"1234,50"_s);
+    auto w = open(u"01/12/2026"_s, u"31/12/2026"_s);
+    w->periodList();
+    auto *view = w->findChild<PagedGrid *>(grid);
+    w->SSTab1->setCurrentWidget(view->parentWidget());
+    QHeaderView *header = view->horizontalHeader();
+    const QImage before = header->grab().toImage();
+    // A row picked, as the double-click picks it, leaves the captions as they were.
+    view->setCurrentRow(0);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {},
+                       view->visualRect(view->model()->index(0, 0)).center());
+    QCoreApplication::processEvents();
+    QCOMPARE(header->grab().toImage(), before);
+    QFont bold = header->font();
+    bold.setBold(true);
+    for (int c = 0; c < view->model()->columnCount(); ++c) {
+        if (view->isColumnHidden(c))
+            continue;
+        const QString caption = view->model()->headerData(c, Qt::Horizontal).toString();
+        QVERIFY2(header->sectionSize(c) > QFontMetrics(bold).horizontalAdvance(caption),
+                 qPrintable(caption));
+        const auto align = view->model()->index(0, c).data(Qt::TextAlignmentRole);
+        const bool right = align.isValid() && (align.value<Qt::Alignment>() & Qt::AlignRight);
+        QCOMPARE(right, amounts.contains(c));
+    }
 }
 
 void tst_Cobra::valueEditorWritesWhatChanged_data()

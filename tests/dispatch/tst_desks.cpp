@@ -101,8 +101,10 @@ void tst_Desks::settleWaitsForTheCashBooksLock()
     {
         DeskLock otherDesk(dataFilePath(cashFileName()), std::chrono::milliseconds(300));
         QVERIFY(otherDesk.held());
-        QVERIFY(settleWithCashCredit({ code, u"0000001"_s, u"ACME"_s, Money::fromCents(2500) },
-                                     QDate(2026, 3, 9)));
+        const ReceivablesListing listed
+            = listReceivables({ QDate(2026, 3, 1), QDate(2026, 3, 31), QString(), true });
+        QCOMPARE(listed.rows.size(), 1);
+        QCOMPARE(settleListed(listed.rows.first(), QDate(2026, 3, 9)), SettleOutcome::Settled);
     }
     QCOMPARE(rows(cashFileName(), u"cada"_s, { u"A3"_s, u"A5"_s }),
              QStringList { u"A3=0000001|A5=2500"_s });

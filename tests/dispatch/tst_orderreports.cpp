@@ -379,21 +379,34 @@ void tst_OrderReports::printsFromTheWindow()
 
 void tst_OrderReports::amountThatIsNoAmount()
 {
+    // One bad amount among the courier's orders, one of each kind on another order.
     Database(u"atende.Mdb"_s)
-        .exec(u"UPDATE atende SET a19 = 'vinte reais' WHERE CODIGO = '0000008'"_s);
-    const OrderReportRows rows = orderReportRows(march(OrderReportKind::Courier, u"ZECA"_s));
-    QCOMPARE(column(rows, u"a19"_s), QStringList { u"vinte reais"_s });
-    // The print says which value of which order is wrong, and prints nothing.
+        .exec(u"UPDATE atende SET a19 = 'vinte reais' WHERE CODIGO = '0000001'"_s);
+    Database(u"atende.Mdb"_s).exec(u"UPDATE atende SET VE = '1,2,3', moto = 'x' WHERE CODIGO = "
+                                   "'0000002'"_s);
+    OrderReportRows rows = orderReportRows(march(OrderReportKind::Courier, u"PEDRO"_s));
+    QCOMPARE(column(rows, u"CODIGO"_s), QStringList());
+    QCOMPARE(rows.leftOut, (QStringList { u"0000001: valor do cliente \"vinte reais\""_s,
+                                          u"0000002: valor do entregador \"1,2,3\""_s }));
+    // A report that does not print the bad value keeps the order.
+    rows = orderReportRows(march(OrderReportKind::Courier, u"PEDRO"_s), { u"CODIGO"_s, u"a19"_s });
+    QCOMPARE(column(rows, u"CODIGO"_s), QStringList { u"0000002"_s });
+    QCOMPARE(rows.leftOut, QStringList { u"0000001: valor do cliente \"vinte reais\""_s });
+
+    // From the window: the rest is printed, and the message names the orders by number.
     open();
     box(u"k1"_s)->setValue(u"01032026"_s);
     box(u"k2"_s)->setValue(u"31032026"_s);
-    combo(u"A18"_s)->setEditText(u"ZECA"_s);
-    click(u"Command10"_s);
-    QCOMPARE(m_fixture.messages().shown().size(), 1);
-    QVERIFY2(m_fixture.messages().last().contains(u"vinte reais"_s)
-                 && m_fixture.messages().last().contains(u"a19"_s),
-             qPrintable(m_fixture.messages().last()));
-    QVERIFY(pdfs().isEmpty());
+    click(u"Command18"_s);
+    QCOMPARE(m_fixture.messages().shown().value(0),
+             QString { u"O relatório sai sem o atendimento abaixo, porque um valor gravado "
+                           "nele não é um valor:\n0000001: valor do cliente \"vinte reais\""_s });
+    QVERIFY(!m_fixture.messages().last().contains(u"linha"_s));
+    QCOMPARE(pdfs().size(), 1);
+    const QString text = lastPdfText();
+    QVERIFY2(text.contains(u"0000002"_s) && text.contains(u"0000008"_s), qPrintable(text));
+    QVERIFY(!text.contains(u"0000001"_s));
+    QVERIFY(text.contains(u"1.254,56"_s)); // 1.234,56 + 20,00
 }
 
 void tst_OrderReports::emptyNamesAreRefused()

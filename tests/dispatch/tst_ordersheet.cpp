@@ -240,7 +240,8 @@ void tst_OrderSheet::ticketBytes()
         };
         for (const QByteArray &line : lines)
             b += line + "\r\n";
-        return b + "\x1bi\r\n";
+        // Bold off before the cut: the printer is not left bold.
+        return b + QByteArray("\x1b" "E\x00", 3) + "\x1bi\r\n";
     };
     // The moment of printing, not the order's date and time.
     QVERIFY2(bytes == expected(before) || bytes == expected(after), bytes.constData());
@@ -251,6 +252,18 @@ void tst_OrderSheet::ticketBytes()
     QFile again(ticketFile());
     QVERIFY(again.open(QIODevice::ReadOnly));
     QCOMPARE(again.readAll().count("\x1bi"), 1);
+
+    // A client name pasted with printer commands in it (cash drawer, reset): blanks.
+    find<QLineEdit>(u"A6"_s)->setText(u"ANA\x1bp\x00\x19\xfa\x1b@"_s);
+    click(u"Command24"_s);
+    QFile hostile(ticketFile());
+    QVERIFY(hostile.open(QIODevice::ReadOnly));
+    const QByteArray sent = hostile.readAll();
+    QVERIFY2(sent.contains(QByteArray(" Cliente: ANA p  \xa3 @\r\n")), sent.constData());
+    // The only commands are the program's own: bold on, bold off, the cut.
+    QCOMPARE(sent.count('\x1b'), 3);
+    QVERIFY(sent.startsWith(QByteArray("\x1b" "E\x01", 3)));
+    QVERIFY(sent.endsWith(QByteArray("\x1b" "E\x00\x1bi\r\n", 7)));
 }
 
 void tst_OrderSheet::ticketOfAnEmptyWindow()

@@ -4,6 +4,7 @@
 #include "maskedbox.h"
 #include "pagedquery.h"
 #include "receiptrecord.h"
+#include "numbering.h"
 #include "recibo.h"
 #include "registerdescription.h"
 #include "registerrepository.h"
@@ -17,7 +18,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 using namespace velonix;
@@ -70,8 +73,16 @@ private slots:
     void amountInWords_data();
     void amountInWords();
     void numberFieldCallsBackAReceipt();
+    void onlyTheNumberSelectsOnEntry_data();
+    void taxNumberShowsWhole_data();
+    void taxNumberShowsWhole();
+    void onlyTheNumberSelectsOnEntry();
+    void numberTooLargeToNumberOnIsRefused_data();
+    void numberTooLargeToNumberOnIsRefused();
     void deleteActsOnTheReceiptShown();
     void listHighestFirstAndPick();
+    void listOfAFileFromElsewhere_data();
+    void listOfAFileFromElsewhere();
     void printsOnlyAStoredReceipt();
 
 private:
@@ -326,6 +337,122 @@ void tst_Recibo::numberFieldCallsBackAReceipt()
     QCOMPARE(w->R2->currentText(), u"CLIENTE SETE"_s);
 }
 
+void tst_Recibo::taxNumberShowsWhole_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::newRow("CNPJ written out") << u"12.345.678/0001-90"_s;
+    QTest::newRow("CPF written out") << u"123.456.789-09"_s;
+    QTest::newRow("CNPJ digits") << u"12345678000190"_s;
+}
+
+void tst_Recibo::taxNumberShowsWhole()
+{
+    QFETCH(QString, number);
+    auto w = open();
+    // As opened, and at the smallest the window's layout allows.
+    for (const QSize &size : { w->size(), w->minimumSizeHint() }) {
+        w->resize(size);
+        QCoreApplication::processEvents();
+        w->R3->setText(number);
+        const int room = w->R3->contentsRect().width() - w->R3->textMargins().left()
+            - w->R3->textMargins().right() - 4;
+        QVERIFY2(w->R3->fontMetrics().horizontalAdvance(number) <= room,
+                 qPrintable(u"%1 px for %2"_s.arg(room).arg(number)));
+    }
+}
+
+void tst_Recibo::onlyTheNumberSelectsOnEntry_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("typed"); // what the field then holds; %1 its text before
+    QTest::newRow("R10 after Enter from R9") << u"R9"_s << u"R10"_s << int(Qt::Key_Return)
+                                            << u"%1X"_s;
+    QTest::newRow("R3 after Tab from R2") << u"R2"_s << u"R3"_s << int(Qt::Key_Tab) << u"%1X"_s;
+    QTest::newRow("R12 after Tab from R11")
+        << u"R11"_s << u"R12"_s << int(Qt::Key_Tab) << u"%1X"_s;
+    QTest::newRow("R13 after Tab from R12") << u"R12"_s << u"R13"_s << int(Qt::Key_Tab)
+                                           << u"%1X"_s;
+    QTest::newRow("R1 selects: a key replaces it")
+        << u"R4"_s << u"R1"_s << int(Qt::Key_Backtab) << u"7"_s;
+}
+
+void tst_Recibo::onlyTheNumberSelectsOnEntry()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, field);
+    QFETCH(int, key);
+    QFETCH(QString, typed);
+    auto w = open();
+    w->R2->setEditText(u"FULANO"_s);
+    w->R3->setText(u"123"_s);
+    w->R9->setValue(u"1"_s);
+    w->R12->setText(u"ITAÚ 0001"_s);
+    w->R13->setEditText(u"OUTRO"_s);
+    auto *source = w->findChild<QWidget *>(from);
+    source->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                    key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    QCoreApplication::processEvents();
+    QWidget *entered = QApplication::focusWidget();
+    auto *target = w->findChild<QWidget *>(field);
+    QVERIFY2(entered == target || target->isAncestorOf(entered),
+             qPrintable(entered ? entered->objectName() : u"nothing"_s));
+    auto *edit = qobject_cast<QLineEdit *>(entered);
+    if (auto *combo = qobject_cast<QComboBox *>(entered))
+        edit = combo->lineEdit();
+    QVERIFY(edit);
+    const QString before = edit->text();
+    QVERIFY(!before.isEmpty());
+    QTest::keyClicks(edit, field == u"R1"_s ? u"7"_s : u"X"_s);
+    QCOMPARE(edit->text(), typed.contains(u"%1"_s) ? typed.arg(before) : typed);
+}
+
+void tst_Recibo::numberTooLargeToNumberOnIsRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("kept"); // empty: refused
+    QTest::newRow("19 nines typed") << u"9999999999999999999"_s << false << QString();
+    QTest::newRow("20 digits pasted with a separator")
+        << u"1234567890-1234567890"_s << true << QString();
+    QTest::newRow("18 digits go on numbering")
+        << u"999999999999999999"_s << false << u"999999999999999999"_s;
+}
+
+void tst_Recibo::numberTooLargeToNumberOnIsRefused()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, pasted);
+    QFETCH(QString, kept);
+    auto w = open();
+    fillRequired(*w);
+    w->R1->setFocus();
+    w->R1->clear();
+    if (pasted)
+        w->R1->setText(typed);
+    else
+        QTest::keyClicks(w->R1, typed);
+    QTest::keyClick(w->R1, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    if (!kept.isEmpty()) {
+        QVERIFY(m_fixture.messages().shown().isEmpty());
+        QCOMPARE(w->R1->text(), kept);
+        return;
+    }
+    QCOMPARE(m_fixture.messages().shown(), QStringList { numberingLimitMessage() });
+    QCOMPARE(QApplication::focusWidget(), w->R1);
+
+    // The save with the number still in the box says it once more and stores nothing.
+    m_fixture.messages().clear();
+    w->Command16->click();
+    QCOMPARE(m_fixture.messages().shown(), QStringList { numberingLimitMessage() });
+    QCOMPARE(Database(u"RECI.Mdb"_s).scalar(u"SELECT count(*) FROM RECI"_s), u"0"_s);
+    QCOMPARE(nextReceiptNumber(), u"00001"_s);
+}
+
 void tst_Recibo::deleteActsOnTheReceiptShown()
 {
     storeReceipt(u"00004"_s);
@@ -386,6 +513,46 @@ void tst_Recibo::listHighestFirstAndPick()
     QCOMPARE(w->SSTab1->currentIndex(), 0);
     QCOMPARE(w->R1->text(), u"00010"_s);
     QCOMPARE(w->R2->currentText(), u"DEZ"_s);
+}
+
+void tst_Recibo::listOfAFileFromElsewhere_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("set up by an earlier version") << u"earlier"_s;
+    QTest::newRow("rows written by another tool") << u"tool"_s;
+    QTest::newRow("numbers a tool emptied") << u"emptied"_s;
+}
+
+void tst_Recibo::listOfAFileFromElsewhere()
+{
+    QFETCH(QString, file);
+    {
+        Database db(u"RECI.Mdb"_s);
+        if (file == u"earlier"_s) {
+            for (const QString &sql : { u"DROP TRIGGER RECI_N_IN"_s, u"DROP TRIGGER RECI_N_UP"_s,
+                                        u"DROP INDEX RECI_N"_s,
+                                        u"ALTER TABLE RECI DROP COLUMN N"_s })
+                db.exec(sql);
+        }
+        for (const QString &n : { u"00002"_s, u"100000"_s, u"00010"_s })
+            db.exec(u"INSERT INTO RECI (CODIGO, R2) VALUES (:c, 'X')"_s, { { u":c"_s, n } });
+        if (file == u"emptied"_s)
+            db.exec(u"UPDATE RECI SET N = NULL"_s);
+    }
+    auto w = open();
+    w->SSTab1->setCurrentIndex(1);
+    w->Command2->click();
+    QVERIFY(m_fixture.messages().shown().isEmpty());
+    PagedModel *m = w->Grid1->pagedModel();
+    QCOMPARE(m->totalRows(), 3);
+    QCOMPARE(m->text(0, 0), u"100000"_s);
+    QCOMPARE(m->text(2, 0), u"00002"_s);
+    // From now on the file keeps the numbers itself, whoever writes it.
+    Database(u"RECI.Mdb"_s).exec(u"INSERT INTO RECI (CODIGO, R2) VALUES ('200000', 'Y')"_s);
+    w->Command2->click();
+    QCOMPARE(m->text(0, 0), u"200000"_s);
+    QCOMPARE(Database(u"RECI.Mdb"_s).scalar(u"SELECT count(*) FROM RECI WHERE N IS NULL"_s),
+             u"0"_s);
 }
 
 void tst_Recibo::printsOnlyAStoredReceipt()

@@ -30,7 +30,7 @@ void printTicket(TextPrinter &printer)
     printer.print(u" Cliente: João Açaí"_s);
     printer.setBold(false);
     printer.print(u"  Valor: 1.234,50"_s);
-    printer.print(u"\x1bi"_s);
+    printer.printRaw(QByteArray("\x1bi\r\n"));
 }
 
 } // namespace
@@ -46,6 +46,8 @@ private slots:
     void codePages_data();
     void codePages();
     void rawStreamIsExact();
+    void textsSendPrintableCharactersOnly_data();
+    void textsSendPrintableCharactersOnly();
     void deviceReceivesEachDocument();
     void queueIsHandedToLpWithoutShell();
     void failuresAreReported_data();
@@ -82,6 +84,34 @@ void tst_TextPrinter::rawStreamIsExact()
     const QByteArray expected = QByteArray("\x1b" "E\x01", 3) + " Cliente: Jo\x84o A\x87" "a\xa1\r\n"
         + QByteArray("\x1b" "E\x00", 3) + "  Valor: 1.234,50\r\n" + "\x1bi\r\n" + "\x1bi";
     QCOMPARE(printer.rawStream(), expected);
+}
+
+void tst_TextPrinter::textsSendPrintableCharactersOnly_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("cash-drawer pulse and reset in a name")
+        << u"ANA\x1bp\x00\x19\xfa LTDA\x1b@"_s << QByteArray("ANA p  \xa3 LTDA @");
+    QTest::newRow("tab, line ends, DEL") << u"A\tB\r\nC\x7f"_s << QByteArray("A B  C ");
+    QTest::newRow("C1 control, accents kept") << u"S\u009bÃO"_s << QByteArray("S \x8eO");
+}
+
+void tst_TextPrinter::textsSendPrintableCharactersOnly()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, line);
+    TextPrinter printer(TextPrinter::Output::fromSetting(u"/dev/null"_s, u"CP860"_s));
+    printer.setBold(true);
+    printer.print(text);
+    // The program's own command stays as it is, after the emphasis is turned off.
+    printer.setBold(false);
+    printer.printRaw(QByteArray("\x1bi\r\n"));
+    QCOMPARE(printer.rawStream(), QByteArray("\x1b" "E\x01", 3) + line + "\r\n"
+                 + QByteArray("\x1b" "E\x00", 3) + "\x1bi\r\n");
+    // A job that ends bold leaves the printer as it found it.
+    printer.setBold(true);
+    printer.print(u"x"_s);
+    QVERIFY(printer.rawStream().endsWith(QByteArray("x\r\n\x1b" "E\x00", 6)));
 }
 
 void tst_TextPrinter::deviceReceivesEachDocument()
