@@ -475,7 +475,7 @@ void Atendimento::notYetAvailable() { Messages::info(this, disabledText); }
 
 void Atendimento::printSheet()
 {
-    printOrderSheet(this, CODIGO->text(), m_rowId, Check1->isChecked());
+    printOrderSheet(this, CODIGO->text(), shownRow(), Check1->isChecked());
 }
 
 void Atendimento::printTicket()
@@ -486,6 +486,8 @@ void Atendimento::printTicket()
     screen.insert(u"a19"_s, MaskEdBox::formatAmount(A19->value(), A19->format()));
     printOrderTicket(this, screen);
 }
+
+qint64 Atendimento::shownRow() const { return m_identity.rowFor(CODIGO->text()); }
 
 void Atendimento::focusField(QWidget *field)
 {
@@ -660,15 +662,20 @@ void Atendimento::showValues(const FieldValues &v)
 void Atendimento::takeStored(const ServiceOrder &order)
 {
     CODIGO->setText(order.code());
-    m_rowId = order.rowId;
+    m_identity.remember(order.rowId, order.code());
     m_loaded = screenValues();
 }
 
 void Atendimento::busca()
 {
     const std::optional<ServiceOrder> order = m_orders.find(CODIGO->text());
-    if (!order)
+    if (!order) {
+        // The fields stay as they were, but no command may take them for the order
+        // loaded before: they now stand under a number that is not stored.
+        m_identity.forget();
+        m_loaded.clear();
         return;
+    }
     showValues(order->values);
     takeStored(*order);
 }
@@ -711,7 +718,7 @@ void Atendimento::newOrder()
     A17->clear();
     setComboText(A18, QString());
     CODIGO->clear();
-    m_rowId = 0;
+    m_identity.forget();
     m_loaded.clear();
     guarded(this, [this] { m_list->showDay(QDate::currentDate()); });
     focusField(a4);
@@ -760,8 +767,9 @@ void Atendimento::save()
 
     // A delivered order is altered only with the order password.
     bool unlocked = false;
-    if (!CODIGO->text().isEmpty() && m_rowId != 0) {
-        const std::optional<ServiceOrder> stored = m_orders.findRow(m_rowId);
+    const qint64 row = shownRow();
+    if (row != 0) {
+        const std::optional<ServiceOrder> stored = m_orders.findRow(row);
         if (stored && stored->value(u"ST"_s) == DeliveredStatus) {
             Messages::info(this, deliveredText);
             const QString reply = askPassword(
@@ -793,9 +801,11 @@ void Atendimento::save()
         return;
 
     if (!CODIGO->text().isEmpty()) {
-        if (Messages::question(this, u"Confirma alteração?"_s)) {
+        // A number that is not the one loaded (no order has it) is neither written nor
+        // told: the alteration only ever writes into the order loaded under it.
+        if (Messages::question(this, u"Confirma alteração?"_s) && row != 0) {
             const FieldValues now = screenValues();
-            if (reportWrite(m_orders.alter(m_rowId, m_loaded, now, unlocked),
+            if (reportWrite(m_orders.alter(row, m_loaded, now, unlocked),
                             u"Atendimento alterado."_s))
                 m_loaded = now;
         }
@@ -807,7 +817,7 @@ void Atendimento::save()
     }
 
     if (Messages::question(this, u"Confirma movimentação financeira?"_s)) {
-        const PostingResult posted = postOrderMovements(m_rowId, QDate::currentDate());
+        const PostingResult posted = postOrderMovements(shownRow(), QDate::currentDate());
         switch (posted.outcome) {
         case PostingOutcome::Posted:
             refillBoard();
@@ -837,7 +847,8 @@ void Atendimento::deleteOrder()
     }
     if (!Messages::question(this, u"Confirma exclusão?"_s))
         return;
-    if (!m_orders.remove(m_rowId))
+    // A number not loaded deletes nothing; the window is cleared all the same.
+    if (const qint64 row = shownRow(); row != 0 && !m_orders.remove(row))
         Messages::info(this, goneText);
     newOrder();
 }
@@ -850,8 +861,9 @@ void Atendimento::changeStatus()
         focusField(ST);
         return;
     }
-    if (!CODIGO->text().isEmpty()) {
-        const std::optional<ServiceOrder> stored = m_orders.findRow(m_rowId);
+    const qint64 row = shownRow();
+    if (row != 0) {
+        const std::optional<ServiceOrder> stored = m_orders.findRow(row);
         if (stored && stored->value(u"ST"_s) == DeliveredStatus) {
             Messages::info(this, deliveredText);
             return;
@@ -861,9 +873,9 @@ void Atendimento::changeStatus()
         Messages::info(this, deliveredWarning);
     if (!Messages::question(this, u"Confirma alteração?"_s))
         return;
-    if (CODIGO->text().isEmpty())
+    if (row == 0)
         return;
-    if (reportWrite(m_orders.setStatus(m_rowId, status), u"Status alterado com sucesso."_s))
+    if (reportWrite(m_orders.setStatus(row, status), u"Status alterado com sucesso."_s))
         m_loaded.insert(u"ST"_s, status);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "loadedidentity.h"
 #include "orderentry.h"
 #include "serviceorder.h"
 
@@ -76,11 +77,14 @@ private:
     void takeStored(const ServiceOrder &order);
     bool reportWrite(ServiceOrderRepository::WriteResult result, const QString &done);
     void focusField(QWidget *field);
+    // The stored row of the order on screen; 0 when CODIGO shows a number not loaded.
+    qint64 shownRow() const;
 
     ServiceOrderRepository m_orders;
     // The row this window loaded or stored, and its columns as loaded: a save writes
-    // into that row only the columns changed since.
-    qint64 m_rowId = 0;
+    // into that row only the columns changed since, and only while CODIGO still shows
+    // the number it was loaded under.
+    LoadedIdentity m_identity;
     FieldValues m_loaded;
     bool m_centred = false;
 

@@ -4,6 +4,7 @@
 #include "flexgrid.h"
 #include "guard.h"
 #include "maskedbox.h"
+#include "pagedquery.h"
 #include "orderpassword.h"
 #include "registerdescription.h"
 #include "registerrepository.h"
@@ -19,6 +20,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTime>
 #include <QtTest>
 
@@ -91,6 +93,8 @@ private slots:
     void newAfterLoadingAnOrder();
     void unreadableStatusFile();
     void pendingServiceIsAppliedAfterTheLoad();
+    void numberNotLoadedLeavesTheLoadedOrder_data();
+    void numberNotLoadedLeavesTheLoadedOrder();
 
 private:
     void open();
@@ -777,6 +781,88 @@ void tst_Atendimento::pendingServiceIsAppliedAfterTheLoad()
     QCOMPARE(edit(u"A21"_s)->text(), u"ENTREGA EXPRESSA"_s);
     QCOMPARE(box(u"A19"_s)->value(), u"18,00"_s);
     QVERIFY(!takePendingService());
+}
+
+// The window shows a number under the fields of the order loaded before it, either
+// because no row has it or because another desk deleted the listed row meanwhile.
+// Whatever command follows, the order loaded before stays as stored.
+void tst_Atendimento::numberNotLoadedLeavesTheLoadedOrder_data()
+{
+    QTest::addColumn<bool>("fromTheList");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("shown");
+
+    const QString notPosted = u"Este atendimento não existe mais: nenhum lançamento foi feito."_s;
+    const QStringList deleted { u"Confirma exclusão?"_s };
+    const QStringList saved { confirmAlteration, confirmPosting, notPosted, askPrint };
+    const QStringList status { confirmAlteration };
+    for (bool fromTheList : { false, true }) {
+        const char *how = fromTheList ? "listed row deleted meanwhile" : "number no row has";
+        QTest::addRow("%s: delete", how) << fromTheList << u"Command11"_s << deleted;
+        QTest::addRow("%s: save", how) << fromTheList << u"Command16"_s << saved;
+        QTest::addRow("%s: status", how) << fromTheList << u"Command6"_s << status;
+    }
+}
+
+void tst_Atendimento::numberNotLoadedLeavesTheLoadedOrder()
+{
+    QFETCH(bool, fromTheList);
+    QFETCH(QString, command);
+    QFETCH(QStringList, shown);
+
+    const ServiceOrder first = storeOrder(u"A caminho"_s);
+    storeOrder(u"A caminho"_s);
+    const ServiceOrder third = storeOrder(u"A caminho"_s);
+    open();
+    const QStringList columns { u"CODIGO"_s, u"a6"_s, u"a16"_s, u"ST"_s, u"VE"_s };
+    const QStringList before = rows(u"atende.Mdb"_s, u"atende"_s, columns);
+
+    click(u"Command1"_s);
+    QCOMPARE(label(u"CODIGO"_s), first.code());
+    if (fromTheList) {
+        auto *tabs = find<QTabWidget>(u"SSTab1"_s);
+        tabs->setCurrentIndex(1);
+        click(u"Command15"_s);
+        auto *grid = find<PagedGrid>(u"DBGrid1"_s);
+        QCOMPARE(grid->pagedModel()->text(2, 0), third.code());
+        // Another desk deletes the listed order before it is picked.
+        Database(u"atende.Mdb"_s)
+            .exec(u"DELETE FROM atende WHERE CODIGO = :c"_s, { { u":c"_s, third.code() } });
+        grid->setFocus();
+        grid->setCurrentRow(2);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(label(u"CODIGO"_s), third.code());
+    } else {
+        m_window->showOrder(u"0000099"_s);
+        QCOMPARE(label(u"CODIGO"_s), u"0000099"_s);
+    }
+    const QStringList stored = rows(u"atende.Mdb"_s, u"atende"_s, columns);
+
+    // The loaded order's fields are still on screen, changed by the clerk.
+    QCOMPARE(edit(u"A6"_s)->text(), u"ACME LTDA"_s);
+    typeAndLeave(edit(u"A16"_s), u"ENTREGAR NA PORTARIA"_s);
+    combo(u"ST"_s)->setEditText(u"Cancelado"_s);
+    m_fixture.messages().clear();
+    m_replies << u"FRUNDELK"_s;
+    for (bool yes : { true, true, false })
+        m_fixture.messages().answer(yes);
+    click(command);
+
+    QCOMPARE(m_fixture.messages().shown(), shown);
+    QCOMPARE(rows(u"atende.Mdb"_s, u"atende"_s, columns), stored);
+    QCOMPARE(stored.size(), fromTheList ? before.size() - 1 : before.size());
+    QCOMPARE(stored.first(), before.first());
+    QCOMPARE(rowCount(u"a15.Mdb"_s, u"a1"_s), 0);
+    QCOMPARE(rowCount(u"a16.Mdb"_s, u"a1"_s), 0);
+    QCOMPARE(rowCount(u"CA.MDB"_s, u"cada"_s), 0);
+    // A delete clears the window all the same; the other commands leave it as it was.
+    if (command == u"Command11"_s) {
+        QCOMPARE(label(u"CODIGO"_s), QString());
+        QCOMPARE(edit(u"A6"_s)->text(), QString());
+    } else {
+        QCOMPARE(edit(u"A16"_s)->text(), u"ENTREGAR NA PORTARIA"_s);
+    }
 }
 
 QTEST_MAIN(tst_Atendimento)
