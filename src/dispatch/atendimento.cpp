@@ -27,6 +27,7 @@
 #include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -134,6 +135,9 @@ Atendimento::Atendimento(QWidget *parent)
     setWindowTitle(u"Atendimento"_s);
     buildWindow();
     FieldBehaviour::install(this);
+    // After the field behaviour, so that these buttons see their Tab key first.
+    for (QPushButton *b : { Command5, Command21, Command22, Command19, Command23, Command6 })
+        b->installEventFilter(this);
 
     // A status file that cannot be read leaves the list empty; the window still opens.
     guarded(this, [this] { loadStatusList(); });
@@ -253,9 +257,21 @@ void Atendimento::buildWindow()
         = { { Command5, ClientPickMode::Client },
             { Command21, ClientPickMode::PickUp },
             { Command22, ClientPickMode::Delivery } };
-    for (const auto &[button, mode] : searches)
-        connectCommand(this, button, nullptr, [this, mode] { searchClient(this, this, mode); });
-    connectCommand(this, Command19, nullptr, [this] { pickServiceFromTable(this, this); });
+    // After a pick the clerk goes on typing where the order goes on, never on the button.
+    for (const auto &[button, mode] : searches) {
+        connectCommand(this, button, nullptr, [this, button, mode] {
+            m_picked = false;
+            searchClient(this, this, mode);
+            if (m_picked)
+                focusField(fieldAfter(button));
+        });
+    }
+    connectCommand(this, Command19, nullptr, [this] {
+        m_picked = false;
+        pickServiceFromTable(this, this);
+        if (m_picked)
+            focusField(A17);
+    });
     new PromptListEditor(orderStatusList(), Command23, ST);
     // The menu's "Imprime" prints the sheet, as the toolbar button of that name does.
     addCommand(Command8, imprime, &Atendimento::printSheet);
@@ -460,10 +476,54 @@ void Atendimento::setEnterOrder()
             A12,       A13,       A14,       A15,       A16,       A21,      A17,      A22,
             ST,        A18,       A20,       A19,       VE,        PZ,       Command16, Command4,
             Command8,  Command11, Command2,  Command1,  Command13, Command14, Command12, a3,
-            A2,        Command5,  Command21, Command22, Command19, Command23, Command6, Grid1,
-            Command7,  Check1,    Command24, SSTab1->tabBar() };
+            A2,        Grid1,     Command7,  Check1,    Command24, SSTab1->tabBar(),
+            Command5,  Command21, Command22, Command19, Command23, Command6 };
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
+}
+
+QWidget *Atendimento::fieldAfter(QPushButton *button) const
+{
+    const std::pair<QPushButton *, QWidget *> after[]
+        = { { Command5, A7 },   { Command21, A10 }, { Command22, A14 },
+            { Command19, A17 }, { Command23, A18 }, { Command6, A18 } };
+    for (const auto &[b, field] : after) {
+        if (b == button)
+            return field;
+    }
+    return nullptr;
+}
+
+QWidget *Atendimento::fieldBeside(QPushButton *button) const
+{
+    const std::pair<QPushButton *, QWidget *> beside[]
+        = { { Command5, A6 },   { Command21, A9 }, { Command22, A13 },
+            { Command19, A21 }, { Command23, ST }, { Command6, ST } };
+    for (const auto &[b, field] : beside) {
+        if (b == button)
+            return field;
+    }
+    return nullptr;
+}
+
+// The buttons beside a field stand outside the order the fields are walked in: Tab from
+// one of them goes on to the field after its neighbour, Shift+Tab back to the neighbour.
+bool Atendimento::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        auto *button = qobject_cast<QPushButton *>(watched);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (button && tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            const bool back
+                = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+            if (QWidget *field = back ? fieldBeside(button) : fieldAfter(button)) {
+                field->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void Atendimento::addCommand(QPushButton *button, QAction *item, void (Atendimento::*operation)())
@@ -597,6 +657,7 @@ void Atendimento::pickClient(ClientPickMode mode, const ClientRecord &client)
         A15->setValue(client.value(u"C8"_s));
         break;
     }
+    m_picked = true;
     showClientNotes(client);
 }
 
@@ -604,6 +665,7 @@ void Atendimento::pickService(const QString &service, const QString &price)
 {
     A21->setText(service);
     A19->setValue(price);
+    m_picked = true;
 }
 
 // ---- the order on screen

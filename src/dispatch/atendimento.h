@@ -50,6 +50,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildWindow();
@@ -77,6 +78,9 @@ private:
     void takeStored(const ServiceOrder &order);
     bool reportWrite(ServiceOrderRepository::WriteResult result, const QString &done);
     void focusField(QWidget *field);
+    // The field a button beside a field hands on to: the next field of the order.
+    QWidget *fieldAfter(QPushButton *button) const;
+    QWidget *fieldBeside(QPushButton *button) const;
     // The stored row of the order on screen; 0 when CODIGO shows a number not loaded.
     qint64 shownRow() const;
 
@@ -87,6 +91,8 @@ private:
     LoadedIdentity m_identity;
     FieldValues m_loaded;
     bool m_centred = false;
+    // Set by a pick of the client search or the price table: the focus then moves on.
+    bool m_picked = false;
 
     QMenuBar *m_menu = nullptr;
     QAction *grava = nullptr;  // "  Grava  "

@@ -3,6 +3,7 @@
 #include "fieldbehaviour.h"
 #include "flexgrid.h"
 #include "guard.h"
+#include "datagrid.h"
 #include "maskedbox.h"
 #include "pagedquery.h"
 #include "orderpassword.h"
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTime>
 #include <QtTest>
 
@@ -94,6 +96,10 @@ private slots:
     void unreadableStatusFile();
     void pendingServiceIsAppliedAfterTheLoad();
     void numberNotLoadedLeavesTheLoadedOrder_data();
+    void focusAfterAPick_data();
+    void focusAfterAPick();
+    void tabFromAButtonBesideAField_data();
+    void tabFromAButtonBesideAField();
     void numberNotLoadedLeavesTheLoadedOrder();
 
 private:
@@ -157,6 +163,7 @@ void tst_Atendimento::open()
 {
     m_window = new Atendimento;
     m_window->show();
+    m_window->activateWindow();
     QApplication::setActiveWindow(m_window);
     QVERIFY(QTest::qWaitForWindowActive(m_window));
     QCoreApplication::processEvents();
@@ -863,6 +870,89 @@ void tst_Atendimento::numberNotLoadedLeavesTheLoadedOrder()
     } else {
         QCOMPARE(edit(u"A16"_s)->text(), u"ENTREGAR NA PORTARIA"_s);
     }
+}
+
+// The picker is closed with a pick or without one; the clerk then types on.
+void tst_Atendimento::focusAfterAPick_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("pick");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("tabTo");
+    QTest::newRow("service picked") << u"Command19"_s << true << u"A17"_s << u"A22"_s;
+    QTest::newRow("price table closed") << u"Command19"_s << false << u"Command19"_s << u"A17"_s;
+    QTest::newRow("client picked") << u"Command5"_s << true << u"A7"_s << u"A8"_s;
+    QTest::newRow("pick-up picked") << u"Command21"_s << true << u"A10"_s << u"A11"_s;
+    QTest::newRow("delivery picked") << u"Command22"_s << true << u"A14"_s << u"A15"_s;
+    QTest::newRow("client search closed") << u"Command22"_s << false << u"Command22"_s << u"A14"_s;
+}
+
+void tst_Atendimento::focusAfterAPick()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, pick);
+    QFETCH(QString, focus);
+    QFETCH(QString, tabTo);
+    Database(u"SERVI.mdb"_s)
+        .exec(u"INSERT INTO SERVI (cod, A1, A2, K1) VALUES ('000001', 'MOTO', '25,00', 'moto')"_s);
+    open();
+    const QStringList statuses = rows(u"sta.mdb"_s, u"sta"_s, { u"sta"_s });
+    QTimer::singleShot(0, [pick] {
+        QWidget *modal = QApplication::activeModalWidget();
+        QVERIFY(modal);
+        if (!pick) {
+            QTest::keyClick(modal, Qt::Key_Escape);
+            modal->close();
+        } else if (auto *table = modal->findChild<FlexGrid *>(u"Grid1"_s)) {
+            table->dataRowDoubleClicked(1);
+        } else {
+            auto *grid = modal->findChild<DataGrid *>(u"DBGrid1"_s);
+            grid->setFocus();
+            grid->setCurrentRow(0);
+            QTest::keyClick(grid, Qt::Key_Return);
+        }
+    });
+    find<QPushButton>(button)->setFocus();
+    QTest::keyClick(find<QPushButton>(button), Qt::Key_Space);
+    QVERIFY(!QApplication::activeModalWidget());
+    // What a desktop does once the picker is gone; offscreen, nothing else would.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QCOMPARE(focusName(), focus);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(focusName(), tabTo);
+    // A note typed next goes into a field, never into the status list.
+    QTest::keyClicks(QApplication::focusWidget(), u"paga"_s);
+    QCOMPARE(rows(u"sta.mdb"_s, u"sta"_s, { u"sta"_s }), statuses);
+}
+
+void tst_Atendimento::tabFromAButtonBesideAField_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<QString>("previous");
+    QTest::newRow("client search") << u"Command5"_s << u"A7"_s << u"A6"_s;
+    QTest::newRow("pick-up search") << u"Command21"_s << u"A10"_s << u"A9"_s;
+    QTest::newRow("delivery search") << u"Command22"_s << u"A14"_s << u"A13"_s;
+    QTest::newRow("price table") << u"Command19"_s << u"A17"_s << u"A21"_s;
+    QTest::newRow("status list") << u"Command23"_s << u"A18"_s << u"ST"_s;
+    QTest::newRow("status change") << u"Command6"_s << u"A18"_s << u"ST"_s;
+    QTest::newRow("toolbar, save") << u"Command16"_s << u"Command4"_s << u"PZ"_s;
+    QTest::newRow("toolbar, last") << u"Command12"_s << u"a3"_s << u"Command14"_s;
+}
+
+void tst_Atendimento::tabFromAButtonBesideAField()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, next);
+    QFETCH(QString, previous);
+    open();
+    find<QPushButton>(button)->setFocus();
+    QTest::keyClick(find<QPushButton>(button), Qt::Key_Tab);
+    QCOMPARE(focusName(), next);
+    find<QPushButton>(button)->setFocus();
+    QTest::keyClick(find<QPushButton>(button), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focusName(), previous);
 }
 
 QTEST_MAIN(tst_Atendimento)
