@@ -38,6 +38,8 @@
 #include <QTime>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 
 namespace velonix {
@@ -263,7 +265,7 @@ void Atendimento::buildWindow()
             m_picked = false;
             searchClient(this, this, mode);
             if (m_picked)
-                focusField(fieldAfter(button));
+                focusField(besideAndAfter(button).second);
         });
     }
     connectCommand(this, Command19, nullptr, [this] {
@@ -482,28 +484,17 @@ void Atendimento::setEnterOrder()
         setTabOrder(order.at(i - 1), order.at(i));
 }
 
-QWidget *Atendimento::fieldAfter(QPushButton *button) const
+// Each button beside a field: the field it stands beside and the field after that one.
+std::pair<QWidget *, QWidget *> Atendimento::besideAndAfter(QPushButton *button) const
 {
-    const std::pair<QPushButton *, QWidget *> after[]
-        = { { Command5, A7 },   { Command21, A10 }, { Command22, A14 },
-            { Command19, A17 }, { Command23, A18 }, { Command6, A18 } };
-    for (const auto &[b, field] : after) {
+    const std::tuple<QPushButton *, QWidget *, QWidget *> buttons[]
+        = { { Command5, A6, A7 },    { Command21, A9, A10 }, { Command22, A13, A14 },
+            { Command19, A21, A17 }, { Command23, ST, A18 }, { Command6, ST, A18 } };
+    for (const auto &[b, beside, after] : buttons) {
         if (b == button)
-            return field;
+            return { beside, after };
     }
-    return nullptr;
-}
-
-QWidget *Atendimento::fieldBeside(QPushButton *button) const
-{
-    const std::pair<QPushButton *, QWidget *> beside[]
-        = { { Command5, A6 },   { Command21, A9 }, { Command22, A13 },
-            { Command19, A21 }, { Command23, ST }, { Command6, ST } };
-    for (const auto &[b, field] : beside) {
-        if (b == button)
-            return field;
-    }
-    return nullptr;
+    return { nullptr, nullptr };
 }
 
 // The buttons beside a field stand outside the order the fields are walked in: Tab from
@@ -517,7 +508,8 @@ bool Atendimento::eventFilter(QObject *watched, QEvent *event)
         if (button && tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             const bool back
                 = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
-            if (QWidget *field = back ? fieldBeside(button) : fieldAfter(button)) {
+            const auto [beside, after] = besideAndAfter(button);
+            if (QWidget *field = back ? beside : after) {
                 field->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
                 return true;
             }

@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <utility>
 
 class QAction;
 class QCheckBox;
@@ -78,9 +79,7 @@ private:
     void takeStored(const ServiceOrder &order);
     bool reportWrite(ServiceOrderRepository::WriteResult result, const QString &done);
     void focusField(QWidget *field);
-    // The field a button beside a field hands on to: the next field of the order.
-    QWidget *fieldAfter(QPushButton *button) const;
-    QWidget *fieldBeside(QPushButton *button) const;
+    std::pair<QWidget *, QWidget *> besideAndAfter(QPushButton *button) const;
     // The stored row of the order on screen; 0 when CODIGO shows a number not loaded.
     qint64 shownRow() const;
 
