@@ -27,6 +27,7 @@
 #include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +35,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QTime>
 #include <QVBoxLayout>
@@ -291,7 +293,7 @@ QWidget *Atendimento::buildOrderPage()
     auto *page = new QWidget;
     auto *columns = new QHBoxLayout(page);
     auto *grid = new QGridLayout;
-    columns->addLayout(grid, 3);
+    columns->addLayout(grid, 2);
 
     auto label = [page](const QString &text) { return new QLabel(text, page); };
     auto line = [page](const QString &name, const QString &what) {
@@ -425,12 +427,23 @@ QWidget *Atendimento::buildOrderPage()
     grid->addWidget(VE, row++, 3);
     grid->setColumnStretch(1, 2);
     grid->setColumnStretch(3, 2);
-    grid->setColumnStretch(5, 2);
+    // The task column takes the larger share, and never less than a task as the office
+    // words it: "Entregar em mãos" stays in sight whole.
+    grid->setColumnStretch(5, 4);
+    for (QLineEdit *task : { A12, A16 }) {
+        QStyleOptionFrame frame;
+        frame.initFrom(task);
+        // The text, the box's inner margins on both sides and the caret after it.
+        const QSize text(task->fontMetrics().horizontalAdvance(u"Entregar em mãos"_s) + 8,
+                         task->fontMetrics().height());
+        task->setMinimumWidth(
+            task->style()->sizeFromContents(QStyle::CT_LineEdit, &frame, text, task).width());
+    }
     grid->setRowStretch(row, 1);
 
     // The courier board, the new position and the print buttons at the right.
     auto *side = new QVBoxLayout;
-    columns->addLayout(side, 2);
+    columns->addLayout(side, 1);
     Grid1 = named(new FlexGrid(page), u"Grid1"_s, u"Quadro de entregadores"_s);
     Grid1->setCols(2);
     Grid1->setRows(1);
@@ -441,6 +454,9 @@ QWidget *Atendimento::buildOrderPage()
         // The blanks of the caption give the width, with room for the cell's margins.
         Grid1->setColWidth(c, Grid1->fontMetrics().horizontalAdvance(captions.at(c)) + 16);
     }
+    // The names take whatever the board's frame has beyond the position column, so no
+    // name is cut while room stays empty at the right.
+    Grid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     side->addWidget(Grid1, 1);
     side->addWidget(named(new QLabel(u"MUDA POSIÇÃO DO ENTREGADOR:"_s, page), u"Label13"_s,
                           u"Muda posição do entregador"_s));
@@ -463,10 +479,12 @@ QWidget *Atendimento::buildOrderPage()
     Check1 = named(new QCheckBox(u"Em 2 Vias"_s, page), u"Check1"_s, u"Em duas vias"_s);
     Command24 = named(new QPushButton(u"Impressão Cupom USB"_s, page), u"Command24"_s,
                       u"Impressão do cupom"_s);
-    auto *prints = new QHBoxLayout;
-    prints->addWidget(Command7);
-    prints->addWidget(Check1);
-    prints->addWidget(Command24);
+    // The sheet with its copies on one line, the ticket under it: the board's side stays
+    // narrow enough for the order fields to show their texts whole.
+    auto *prints = new QGridLayout;
+    prints->addWidget(Command7, 0, 0);
+    prints->addWidget(Check1, 0, 1);
+    prints->addWidget(Command24, 1, 0);
     side->addLayout(prints);
     return page;
 }

@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTime>
@@ -96,6 +97,8 @@ private slots:
     void unreadableStatusFile();
     void pendingServiceIsAppliedAfterTheLoad();
     void numberNotLoadedLeavesTheLoadedOrder_data();
+    void textsInSightAtEveryWidth_data();
+    void textsInSightAtEveryWidth();
     void focusAfterAPick_data();
     void focusAfterAPick();
     void tabFromAButtonBesideAField_data();
@@ -870,6 +873,36 @@ void tst_Atendimento::numberNotLoadedLeavesTheLoadedOrder()
     } else {
         QCOMPARE(edit(u"A16"_s)->text(), u"ENTREGAR NA PORTARIA"_s);
     }
+}
+
+void tst_Atendimento::textsInSightAtEveryWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("the window's least width") << 0;
+    QTest::newRow("a 1024 screen") << 1010;
+    QTest::newRow("wide") << 1400;
+}
+
+void tst_Atendimento::textsInSightAtEveryWidth()
+{
+    QFETCH(int, width);
+    open();
+    m_window->resize(qMax(width, m_window->minimumSizeHint().width()), 700);
+    QCoreApplication::processEvents();
+    QVERIFY(m_window->width() <= qMax(width, 956));
+    for (const QString &name : { u"A12"_s, u"A16"_s }) {
+        QLineEdit *task = edit(name);
+        task->setText(u"Entregar em mãos"_s);
+        QStyleOptionFrame frame;
+        frame.initFrom(task);
+        const QRect room = task->style()->subElementRect(QStyle::SE_LineEditContents, &frame, task);
+        // The text with its margins and the caret after it: nothing scrolls out of sight.
+        QVERIFY2(task->fontMetrics().horizontalAdvance(task->text()) + 5 <= room.width(),
+                 qPrintable(u"%1: %2 px"_s.arg(name).arg(room.width())));
+    }
+    auto *board = find<FlexGrid>(u"Grid1"_s);
+    const int columns = board->columnWidth(0) + board->columnWidth(1);
+    QCOMPARE(columns, board->viewport()->width());
 }
 
 // The picker is closed with a pick or without one; the clerk then types on.
