@@ -92,6 +92,7 @@ private slots:
     void ordersStoredByAnotherTool_data();
     void ordersStoredByAnotherTool();
     void missingKeysAreFilledInBatches();
+    void listsCountNothingWhileIdle();
 
 private:
     void open();
@@ -499,6 +500,49 @@ void tst_OrderList::missingKeysAreFilledInBatches()
     QCOMPARE(filled.mid(5), ours);
     // Nothing left to fill: nothing written.
     QCOMPARE(fillMissingOrderKeys(), 0);
+}
+
+// Nobody sees the list's count: every order and a period take the number the file keeps
+// or the period search counts, and a typed filter is read on as it is scrolled.
+void tst_OrderList::listsCountNothingWhileIdle()
+{
+    {
+        Database db(u"atende.Mdb"_s);
+        Transaction tx(db);
+        for (int i = 1; i <= 450; ++i) {
+            const FieldValues v = withOrderSearchKeys(
+                { { u"a6"_s, u"CLIENTE %1"_s.arg(i, 3, 10, QChar(u'0')) },
+                  { u"a18"_s, u"PEDRO"_s },
+                  { u"ST"_s, u"A caminho"_s } });
+            db.exec(u"INSERT INTO atende (CODIGO, a2, a6, K6, a18, K18, ST, KST) "
+                    "VALUES (:c, '2026-03-01', :a6, :k6, :a18, :k18, :st, :kst)"_s,
+                    { { u":c"_s, u"%1"_s.arg(i, 7, 10, QChar(u'0')) },
+                      { u":a6"_s, v.value(u"a6"_s) }, { u":k6"_s, v.value(u"K6"_s) },
+                      { u":a18"_s, v.value(u"a18"_s) }, { u":k18"_s, v.value(u"K18"_s) },
+                      { u":st"_s, v.value(u"ST"_s) }, { u":kst"_s, v.value(u"KST"_s) } });
+        }
+        tx.commit();
+    }
+    open();
+    PagedModel *model = grid()->pagedModel();
+    QVERIFY(model->counted());
+    QCOMPARE(model->rowCount(), 450);
+    QCOMPARE(model->text(449, 0), u"0000450"_s);
+
+    find<QTabWidget>(u"SSTab1"_s)->setCurrentIndex(1);
+    QTest::keyClicks(find<QLineEdit>(u"Text1"_s), u"cli"_s);
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    QCOMPARE(model->rowCount(), PagedModel::pageSize);
+    QVERIFY(!model->counted());
+    QCOMPARE(gridColumn(2).size(), 450);
+
+    find<MaskEdBox>(u"k1"_s)->setValue(u"01032026"_s);
+    find<MaskEdBox>(u"k2"_s)->setValue(u"01032026"_s);
+    click(u"Command9"_s);
+    QVERIFY(model->counted());
+    QCOMPARE(model->rowCount(), 450);
+    QCOMPARE(find<QLabel>(u"itt"_s)->text(), u"450"_s);
 }
 
 QTEST_MAIN(tst_OrderList)
