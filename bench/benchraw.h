@@ -22,7 +22,12 @@ public:
         if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
             throw std::runtime_error(sqlite3_errmsg(m_db));
     }
-    ~RawDb() { sqlite3_close(m_db); }
+    ~RawDb()
+    {
+        for (auto &[sql, stmt] : m_kept)
+            sqlite3_finalize(stmt);
+        sqlite3_close(m_db);
+    }
     RawDb(const RawDb &) = delete;
     RawDb &operator=(const RawDb &) = delete;
 
@@ -54,10 +59,22 @@ public:
         sqlite3_reset(stmt);
         return rows;
     }
+    // The statement of this text, prepared once and kept for the connection's life, reset
+    // and with its bindings cleared: a twin times the stepping, as our kept statements do.
+    sqlite3_stmt *kept(const std::string &sql)
+    {
+        sqlite3_stmt *&stmt = m_kept[sql];
+        if (!stmt)
+            stmt = prepare(sql.c_str());
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        return stmt;
+    }
     sqlite3 *handle() const { return m_db; }
 
 private:
     sqlite3 *m_db = nullptr;
+    std::map<std::string, sqlite3_stmt *> m_kept;
 };
 
 // Filling a benchmark's files fast: rows written straight in one transaction.

@@ -267,8 +267,10 @@ void PagedModel::setQuery(const PagedQuery &query, int knownRows)
         m_counter->stop();
         m_finishedTold = true;
         emit countFinished(m_total);
-    } else {
+    } else if (m_countsWhileIdle) {
         m_counter->start();
+    } else {
+        m_counter->stop();
     }
 }
 

@@ -75,6 +75,10 @@ public:
     void setQuery(const PagedQuery &query, int knownRows = -1);
     // The same query read anew (other desks' rows included).
     void refresh();
+    // A list that shows no count of its own is not counted while idle: its rows grow a
+    // page at a time as its view reaches the end (as the old engine's record count did
+    // before a move to the last row).
+    void setCountsWhileIdle(bool counts) { m_countsWhileIdle = counts; }
     // Shows nothing (no query).
     void clear();
     const PagedQuery &query() const { return m_query; }
@@ -156,6 +160,7 @@ private:
     bool m_startsComplete = true; // every page's start is known
     bool m_finishedTold = false;
     bool m_publishing = false;
+    bool m_countsWhileIdle = true;
     // starts[p] begins page p + 1; page 0 begins at the first row.
     std::vector<PageStart> m_starts;
     mutable std::map<int, QVector<QVariantList>> m_pages;

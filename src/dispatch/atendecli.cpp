@@ -66,6 +66,9 @@ atendecli::atendecli(OrderEntry *target, QWidget *parent)
     Data1->setDatabaseName(clients().description().fileName);
     Data1->bind(DBGrid1, { u"CODIGO"_s, u"C5"_s }, { u"Código"_s, u"Nome"_s }, u"CODIGO"_s);
     DBGrid1->horizontalHeader()->resizeSection(1, 380);
+    // The search shows no count: the clients found are read on as the list scrolls,
+    // never counted at each key typed.
+    Data1->model()->setCountsWhileIdle(false);
 
     auto *bottom = new QHBoxLayout;
     Command5 = new QPushButton(this);

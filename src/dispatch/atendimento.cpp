@@ -27,15 +27,20 @@
 #include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QTime>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -134,6 +139,9 @@ Atendimento::Atendimento(QWidget *parent)
     setWindowTitle(u"Atendimento"_s);
     buildWindow();
     FieldBehaviour::install(this);
+    // After the field behaviour, so that these buttons see their Tab key first.
+    for (QPushButton *b : { Command5, Command21, Command22, Command19, Command23, Command6 })
+        b->installEventFilter(this);
 
     // A status file that cannot be read leaves the list empty; the window still opens.
     guarded(this, [this] { loadStatusList(); });
@@ -253,9 +261,21 @@ void Atendimento::buildWindow()
         = { { Command5, ClientPickMode::Client },
             { Command21, ClientPickMode::PickUp },
             { Command22, ClientPickMode::Delivery } };
-    for (const auto &[button, mode] : searches)
-        connectCommand(this, button, nullptr, [this, mode] { searchClient(this, this, mode); });
-    connectCommand(this, Command19, nullptr, [this] { pickServiceFromTable(this, this); });
+    // After a pick the clerk goes on typing where the order goes on, never on the button.
+    for (const auto &[button, mode] : searches) {
+        connectCommand(this, button, nullptr, [this, button, mode] {
+            m_picked = false;
+            searchClient(this, this, mode);
+            if (m_picked)
+                focusField(besideAndAfter(button).second);
+        });
+    }
+    connectCommand(this, Command19, nullptr, [this] {
+        m_picked = false;
+        pickServiceFromTable(this, this);
+        if (m_picked)
+            focusField(A17);
+    });
     new PromptListEditor(orderStatusList(), Command23, ST);
     // The menu's "Imprime" prints the sheet, as the toolbar button of that name does.
     addCommand(Command8, imprime, &Atendimento::printSheet);
@@ -273,7 +293,7 @@ QWidget *Atendimento::buildOrderPage()
     auto *page = new QWidget;
     auto *columns = new QHBoxLayout(page);
     auto *grid = new QGridLayout;
-    columns->addLayout(grid, 3);
+    columns->addLayout(grid, 2);
 
     auto label = [page](const QString &text) { return new QLabel(text, page); };
     auto line = [page](const QString &name, const QString &what) {
@@ -407,12 +427,23 @@ QWidget *Atendimento::buildOrderPage()
     grid->addWidget(VE, row++, 3);
     grid->setColumnStretch(1, 2);
     grid->setColumnStretch(3, 2);
-    grid->setColumnStretch(5, 2);
+    // The task column takes the larger share, and never less than a task as the office
+    // words it: "Entregar em mãos" stays in sight whole.
+    grid->setColumnStretch(5, 4);
+    for (QLineEdit *task : { A12, A16 }) {
+        QStyleOptionFrame frame;
+        frame.initFrom(task);
+        // The text, the box's inner margins on both sides and the caret after it.
+        const QSize text(task->fontMetrics().horizontalAdvance(u"Entregar em mãos"_s) + 8,
+                         task->fontMetrics().height());
+        task->setMinimumWidth(
+            task->style()->sizeFromContents(QStyle::CT_LineEdit, &frame, text, task).width());
+    }
     grid->setRowStretch(row, 1);
 
     // The courier board, the new position and the print buttons at the right.
     auto *side = new QVBoxLayout;
-    columns->addLayout(side, 2);
+    columns->addLayout(side, 1);
     Grid1 = named(new FlexGrid(page), u"Grid1"_s, u"Quadro de entregadores"_s);
     Grid1->setCols(2);
     Grid1->setRows(1);
@@ -423,6 +454,9 @@ QWidget *Atendimento::buildOrderPage()
         // The blanks of the caption give the width, with room for the cell's margins.
         Grid1->setColWidth(c, Grid1->fontMetrics().horizontalAdvance(captions.at(c)) + 16);
     }
+    // The names take whatever the board's frame has beyond the position column, so no
+    // name is cut while room stays empty at the right.
+    Grid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     side->addWidget(Grid1, 1);
     side->addWidget(named(new QLabel(u"MUDA POSIÇÃO DO ENTREGADOR:"_s, page), u"Label13"_s,
                           u"Muda posição do entregador"_s));
@@ -445,10 +479,12 @@ QWidget *Atendimento::buildOrderPage()
     Check1 = named(new QCheckBox(u"Em 2 Vias"_s, page), u"Check1"_s, u"Em duas vias"_s);
     Command24 = named(new QPushButton(u"Impressão Cupom USB"_s, page), u"Command24"_s,
                       u"Impressão do cupom"_s);
-    auto *prints = new QHBoxLayout;
-    prints->addWidget(Command7);
-    prints->addWidget(Check1);
-    prints->addWidget(Command24);
+    // The sheet with its copies on one line, the ticket under it: the board's side stays
+    // narrow enough for the order fields to show their texts whole.
+    auto *prints = new QGridLayout;
+    prints->addWidget(Command7, 0, 0);
+    prints->addWidget(Check1, 0, 1);
+    prints->addWidget(Command24, 1, 0);
     side->addLayout(prints);
     return page;
 }
@@ -460,10 +496,44 @@ void Atendimento::setEnterOrder()
             A12,       A13,       A14,       A15,       A16,       A21,      A17,      A22,
             ST,        A18,       A20,       A19,       VE,        PZ,       Command16, Command4,
             Command8,  Command11, Command2,  Command1,  Command13, Command14, Command12, a3,
-            A2,        Command5,  Command21, Command22, Command19, Command23, Command6, Grid1,
-            Command7,  Check1,    Command24, SSTab1->tabBar() };
+            A2,        Grid1,     Command7,  Check1,    Command24, SSTab1->tabBar(),
+            Command5,  Command21, Command22, Command19, Command23, Command6 };
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
+}
+
+// Each button beside a field: the field it stands beside and the field after that one.
+std::pair<QWidget *, QWidget *> Atendimento::besideAndAfter(QPushButton *button) const
+{
+    const std::tuple<QPushButton *, QWidget *, QWidget *> buttons[]
+        = { { Command5, A6, A7 },    { Command21, A9, A10 }, { Command22, A13, A14 },
+            { Command19, A21, A17 }, { Command23, ST, A18 }, { Command6, ST, A18 } };
+    for (const auto &[b, beside, after] : buttons) {
+        if (b == button)
+            return { beside, after };
+    }
+    return { nullptr, nullptr };
+}
+
+// The buttons beside a field stand outside the order the fields are walked in: Tab from
+// one of them goes on to the field after its neighbour, Shift+Tab back to the neighbour.
+bool Atendimento::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        auto *button = qobject_cast<QPushButton *>(watched);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (button && tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            const bool back
+                = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+            const auto [beside, after] = besideAndAfter(button);
+            if (QWidget *field = back ? beside : after) {
+                field->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void Atendimento::addCommand(QPushButton *button, QAction *item, void (Atendimento::*operation)())
@@ -475,7 +545,7 @@ void Atendimento::notYetAvailable() { Messages::info(this, disabledText); }
 
 void Atendimento::printSheet()
 {
-    printOrderSheet(this, CODIGO->text(), m_rowId, Check1->isChecked());
+    printOrderSheet(this, CODIGO->text(), shownRow(), Check1->isChecked());
 }
 
 void Atendimento::printTicket()
@@ -486,6 +556,8 @@ void Atendimento::printTicket()
     screen.insert(u"a19"_s, MaskEdBox::formatAmount(A19->value(), A19->format()));
     printOrderTicket(this, screen);
 }
+
+qint64 Atendimento::shownRow() const { return m_identity.rowFor(CODIGO->text()); }
 
 void Atendimento::focusField(QWidget *field)
 {
@@ -595,6 +667,7 @@ void Atendimento::pickClient(ClientPickMode mode, const ClientRecord &client)
         A15->setValue(client.value(u"C8"_s));
         break;
     }
+    m_picked = true;
     showClientNotes(client);
 }
 
@@ -602,6 +675,7 @@ void Atendimento::pickService(const QString &service, const QString &price)
 {
     A21->setText(service);
     A19->setValue(price);
+    m_picked = true;
 }
 
 // ---- the order on screen
@@ -660,15 +734,20 @@ void Atendimento::showValues(const FieldValues &v)
 void Atendimento::takeStored(const ServiceOrder &order)
 {
     CODIGO->setText(order.code());
-    m_rowId = order.rowId;
+    m_identity.remember(order.rowId, order.code());
     m_loaded = screenValues();
 }
 
 void Atendimento::busca()
 {
     const std::optional<ServiceOrder> order = m_orders.find(CODIGO->text());
-    if (!order)
+    if (!order) {
+        // The fields stay as they were, but no command may take them for the order
+        // loaded before: they now stand under a number that is not stored.
+        m_identity.forget();
+        m_loaded.clear();
         return;
+    }
     showValues(order->values);
     takeStored(*order);
 }
@@ -711,7 +790,7 @@ void Atendimento::newOrder()
     A17->clear();
     setComboText(A18, QString());
     CODIGO->clear();
-    m_rowId = 0;
+    m_identity.forget();
     m_loaded.clear();
     guarded(this, [this] { m_list->showDay(QDate::currentDate()); });
     focusField(a4);
@@ -760,8 +839,9 @@ void Atendimento::save()
 
     // A delivered order is altered only with the order password.
     bool unlocked = false;
-    if (!CODIGO->text().isEmpty() && m_rowId != 0) {
-        const std::optional<ServiceOrder> stored = m_orders.findRow(m_rowId);
+    const qint64 row = shownRow();
+    if (row != 0) {
+        const std::optional<ServiceOrder> stored = m_orders.findRow(row);
         if (stored && stored->value(u"ST"_s) == DeliveredStatus) {
             Messages::info(this, deliveredText);
             const QString reply = askPassword(
@@ -793,9 +873,11 @@ void Atendimento::save()
         return;
 
     if (!CODIGO->text().isEmpty()) {
-        if (Messages::question(this, u"Confirma alteração?"_s)) {
+        // A number that is not the one loaded (no order has it) is neither written nor
+        // told: the alteration only ever writes into the order loaded under it.
+        if (Messages::question(this, u"Confirma alteração?"_s) && row != 0) {
             const FieldValues now = screenValues();
-            if (reportWrite(m_orders.alter(m_rowId, m_loaded, now, unlocked),
+            if (reportWrite(m_orders.alter(row, m_loaded, now, unlocked),
                             u"Atendimento alterado."_s))
                 m_loaded = now;
         }
@@ -807,7 +889,7 @@ void Atendimento::save()
     }
 
     if (Messages::question(this, u"Confirma movimentação financeira?"_s)) {
-        const PostingResult posted = postOrderMovements(m_rowId, QDate::currentDate());
+        const PostingResult posted = postOrderMovements(shownRow(), QDate::currentDate());
         switch (posted.outcome) {
         case PostingOutcome::Posted:
             refillBoard();
@@ -837,7 +919,8 @@ void Atendimento::deleteOrder()
     }
     if (!Messages::question(this, u"Confirma exclusão?"_s))
         return;
-    if (!m_orders.remove(m_rowId))
+    // A number not loaded deletes nothing; the window is cleared all the same.
+    if (const qint64 row = shownRow(); row != 0 && !m_orders.remove(row))
         Messages::info(this, goneText);
     newOrder();
 }
@@ -850,8 +933,9 @@ void Atendimento::changeStatus()
         focusField(ST);
         return;
     }
-    if (!CODIGO->text().isEmpty()) {
-        const std::optional<ServiceOrder> stored = m_orders.findRow(m_rowId);
+    const qint64 row = shownRow();
+    if (row != 0) {
+        const std::optional<ServiceOrder> stored = m_orders.findRow(row);
         if (stored && stored->value(u"ST"_s) == DeliveredStatus) {
             Messages::info(this, deliveredText);
             return;
@@ -861,9 +945,9 @@ void Atendimento::changeStatus()
         Messages::info(this, deliveredWarning);
     if (!Messages::question(this, u"Confirma alteração?"_s))
         return;
-    if (CODIGO->text().isEmpty())
+    if (row == 0)
         return;
-    if (reportWrite(m_orders.setStatus(m_rowId, status), u"Status alterado com sucesso."_s))
+    if (reportWrite(m_orders.setStatus(row, status), u"Status alterado com sucesso."_s))
         m_loaded.insert(u"ST"_s, status);
 }
 

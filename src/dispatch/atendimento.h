@@ -1,11 +1,13 @@
 #pragma once
 
+#include "loadedidentity.h"
 #include "orderentry.h"
 #include "serviceorder.h"
 
 #include <QDialog>
 
 #include <functional>
+#include <utility>
 
 class QAction;
 class QCheckBox;
@@ -49,6 +51,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildWindow();
@@ -76,13 +79,19 @@ private:
     void takeStored(const ServiceOrder &order);
     bool reportWrite(ServiceOrderRepository::WriteResult result, const QString &done);
     void focusField(QWidget *field);
+    std::pair<QWidget *, QWidget *> besideAndAfter(QPushButton *button) const;
+    // The stored row of the order on screen; 0 when CODIGO shows a number not loaded.
+    qint64 shownRow() const;
 
     ServiceOrderRepository m_orders;
     // The row this window loaded or stored, and its columns as loaded: a save writes
-    // into that row only the columns changed since.
-    qint64 m_rowId = 0;
+    // into that row only the columns changed since, and only while CODIGO still shows
+    // the number it was loaded under.
+    LoadedIdentity m_identity;
     FieldValues m_loaded;
     bool m_centred = false;
+    // Set by a pick of the client search or the price table: the focus then moves on.
+    bool m_picked = false;
 
     QMenuBar *m_menu = nullptr;
     QAction *grava = nullptr;  // "  Grava  "

@@ -16,12 +16,7 @@ namespace {
     // Above every character a text can hold: the upper end of a prefix range.
     const QString highestCharacter = QString::fromUcs4(U"\U0010FFFF", 1);
 
-    struct KeyedColumn
-    {
-        QString column;
-        QString key;
-    };
-    const KeyedColumn keyedColumns[] = {
+    const QVector<KeyedColumn> keyedColumns = {
         { u"a6"_s, u"K6"_s },
         { u"a18"_s, u"K18"_s },
         { u"ST"_s, u"KST"_s },
@@ -109,6 +104,43 @@ namespace {
 
 } // namespace
 
+qint64 fillMissingKeys(const QString &file, const QString &table,
+                       const QVector<KeyedColumn> &keys, int batch)
+{
+    QStringList columns;
+    QStringList missing;
+    QStringList sets;
+    for (const KeyedColumn &k : keys) {
+        columns << k.column;
+        missing << k.key + u" = ''"_s;
+        sets << u"%1 = :%1"_s.arg(k.key);
+    }
+    const QString find = u"SELECT ID, %1 FROM %2 WHERE %3 LIMIT %4"_s.arg(
+        columns.join(u", "_s), table, missing.join(u" OR "_s), QString::number(batch));
+    const QString update = u"UPDATE %1 SET %2 WHERE ID = :ID"_s.arg(table, sets.join(u", "_s));
+    Database db(file);
+    qint64 filled = 0;
+    while (!db.query(find).isEmpty()) {
+        Transaction tx(db);
+        // Read again inside the write: another desk may have filled them meanwhile.
+        const RecordSet rows = db.query(find);
+        for (const auto &row : rows.rows()) {
+            Params params { { u":ID"_s, row.at(0) } };
+            for (qsizetype i = 0; i < keys.size(); ++i)
+                params.append({ u":"_s + keys.at(i).key,
+                                registerSearchKey(row.at(i + 1).toString()) });
+            db.exec(update, params);
+        }
+        tx.commit();
+        filled += rows.recordCount();
+        if (rows.recordCount() < batch)
+            break;
+    }
+    return filled;
+}
+
+qint64 fillMissingOrderKeys() { return fillMissingKeys(orderFile, u"atende"_s, keyedColumns); }
+
 FieldValues withOrderSearchKeys(FieldValues values)
 {
     for (const KeyedColumn &k : keyedColumns) {
@@ -179,6 +211,9 @@ PagedQuery filteredOrders(OrderFilter filter, const QString &typed)
     const KeyedColumn &k = keyedColumns[filter == OrderFilter::Client    ? 0
                                         : filter == OrderFilter::Courier ? 1
                                                                          : 2];
+    // Orders another tool stored lack their keys: filled first, so that the filter finds
+    // them and an empty filter does not sort them first.
+    fillMissingOrderKeys();
     const QVector<SortKey> byKey = { { k.key }, { u"ID"_s } };
     if (typed.isEmpty())
         return listQuery(u"atende"_s, {}, byKey);

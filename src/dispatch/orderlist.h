@@ -15,6 +15,22 @@ namespace velonix {
 // reads. Adds the key of each of those columns that `values` holds.
 FieldValues withOrderSearchKeys(FieldValues values);
 
+// A folded key column and the text column it is made from.
+struct KeyedColumn
+{
+    QString column;
+    QString key;
+};
+// Writes the keys that rows stored by another tool lack (an empty key: the program
+// writes at least the separator), a few thousand rows per short transaction so that
+// another desk's write never waits long; each key column needs an index that finds its
+// empty keys. Returns how many rows were filled. With nothing missing it is one read
+// of those indexes.
+qint64 fillMissingKeys(const QString &file, const QString &table,
+                       const QVector<KeyedColumn> &keys, int batch = 2000);
+// The same for the order file's keys.
+qint64 fillMissingOrderKeys();
+
 // Moving through the stored orders in the numeric order of their numbers ("9999999"
 // before "10000000"); each answer is one indexed read of atende.Mdb.
 std::optional<QString> firstOrderCode();

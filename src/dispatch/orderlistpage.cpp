@@ -9,6 +9,7 @@
 #include "orderlist.h"
 #include "pagedquery.h"
 #include "picturebutton.h"
+#include "serviceorder.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -20,6 +21,9 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
 
 using namespace Qt::StringLiterals;
 
@@ -120,6 +124,9 @@ OrderListPage::OrderListPage(QWidget *parent)
     model->setHeaders({ u"Controle"_s, u"Data"_s, u"Cliente"_s, u"Status"_s, u"Serviço"_s,
                         u"Retorno"_s, u"Courier"_s, u"Valor"_s + QString(11, u' ') });
     model->setFormatter(cellText);
+    // The list shows no count of its own (itt is the period search's): rows are read on
+    // as the list is scrolled, and where the number is known at no cost it is given.
+    model->setCountsWhileIdle(false);
     // Every row the user moves through stays highlighted, as the old list did.
     DBGrid1->setSelectionMode(QAbstractItemView::NoSelection);
     DBGrid1->setTabKeyNavigation(false);
@@ -172,9 +179,9 @@ OrderListPage::OrderListPage(QWidget *parent)
     }, Qt::QueuedConnection);
 }
 
-void OrderListPage::list(const PagedQuery &query)
+void OrderListPage::list(const PagedQuery &query, qint64 knownRows)
 {
-    DBGrid1->pagedModel()->setQuery(query);
+    DBGrid1->pagedModel()->setQuery(query, int(std::min<qint64>(knownRows, INT_MAX)));
     m_readFailureShown = false;
     // Names, services and couriers want room; the number, date and flags little.
     const int widths[] = { 80, 90, 260, 120, 220, 70, 140, 110 };
@@ -182,9 +189,13 @@ void OrderListPage::list(const PagedQuery &query)
         DBGrid1->setColumnWidth(c, widths[c]);
 }
 
-void OrderListPage::showAllOrders() { list(allOrders()); }
+// The file keeps the number of its orders.
+void OrderListPage::showAllOrders() { list(allOrders(), ServiceOrderRepository().count()); }
 
-void OrderListPage::showDay(const QDate &day) { list(ordersInPeriod(day, day)); }
+void OrderListPage::showDay(const QDate &day)
+{
+    list(ordersInPeriod(day, day), ordersInPeriodCount(day, day));
+}
 
 bool OrderListPage::periodEnd(MaskEdBox *field, const QString &label, QDate *date)
 {
@@ -202,9 +213,11 @@ void OrderListPage::periodSearch()
     QDate last;
     if (!periodEnd(k1, u"DATA INICIO"_s, &first) || !periodEnd(k2, u"DATA FINAL"_s, &last))
         return;
-    list(ordersInPeriod(first, last));
+    // Counted once, over the date index: the count shows in itt and sizes the list.
     itt->setText(u"0"_s);
-    itt->setText(QString::number(ordersInPeriodCount(first, last)));
+    const qint64 found = ordersInPeriodCount(first, last);
+    list(ordersInPeriod(first, last), found);
+    itt->setText(QString::number(found));
 }
 
 void OrderListPage::pickRow(int row)

@@ -36,7 +36,7 @@ signals:
     void orderPicked(const QString &code);
 
 private:
-    void list(const PagedQuery &query);
+    void list(const PagedQuery &query, qint64 knownRows = -1);
     void pickRow(int row);
     bool periodEnd(MaskEdBox *field, const QString &label, QDate *date);
 

@@ -229,17 +229,18 @@ void SERVI2::save()
 
 void SERVI2::deleteService()
 {
-    if (m_pickedRowId == 0) {
+    const qint64 row = m_picked.rowFor(cd->text());
+    if (row == 0) {
         Messages::info(this, u"Selecione o serviço antes."_s);
         return;
     }
     if (!Messages::question(this, u"Deseja apagar este lançamento?"_s, u"Cadastro de Serviços"_s))
         return;
-    if (ServicePriceRepository().remove(m_pickedRowId))
+    if (ServicePriceRepository().remove(row))
         Messages::info(this, u"Lançamento excluido."_s);
     else
         Messages::info(this, u"Este serviço não existe mais: foi excluído em outro computador."_s);
-    m_pickedRowId = 0;
+    m_picked.forget();
     cd->clear();
     A1->clear();
     A2->setValue(zeroMoney);
@@ -254,7 +255,7 @@ void SERVI2::pick(int row)
     A1->setText(description);
     A2->setValue(price);
     cd->setText(Grid1->textMatrix(row, 2));
-    m_pickedRowId = m_rowIds.value(row - Grid1->fixedRows());
+    m_picked.remember(m_rowIds.value(row - Grid1->fixedRows()), cd->text());
     if (XP->text() == u"1"_s) {
         if (m_target)
             m_target->pickService(description, price);

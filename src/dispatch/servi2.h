@@ -1,5 +1,7 @@
 #pragma once
 
+#include "loadedidentity.h"
+
 #include <QColor>
 #include <QDialog>
 #include <QVector>
@@ -50,8 +52,9 @@ private:
     bool m_centred = false;
     // The row identity of each data row of the grid, in grid order.
     QVector<qint64> m_rowIds;
-    // The row identity of the service last picked (kept with cd).
-    qint64 m_pickedRowId = 0;
+    // The service last picked: its row and the code cd shows for it. A delete removes
+    // that row only while cd still shows its code.
+    LoadedIdentity m_picked;
 
     QMenuBar *m_menu = nullptr;
     QAction *grava = nullptr;  // "   Grava  "

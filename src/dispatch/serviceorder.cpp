@@ -1,5 +1,6 @@
 #include "serviceorder.h"
 
+#include "money.h"
 #include "numbering.h"
 #include "orderlist.h"
 
@@ -38,6 +39,26 @@ namespace {
             : ServiceOrderRepository::WriteResult::Delivered;
     }
 
+    // The order's amounts in the one form the postings store ("1234,50"), whether the
+    // box took a price from the table ("1.234,50") or as typed ("1234,5"). What is no
+    // amount (the save refuses it before) and the empty text stay as they are.
+    FieldValues withStoredAmounts(FieldValues values)
+    {
+        for (const QString &column : { u"a19"_s, u"VE"_s }) {
+            const auto found = values.find(column);
+            if (found == values.end())
+                continue;
+            if (const std::optional<Money> m = Money::parse(found.value()))
+                found.value() = m->plain();
+        }
+        return values;
+    }
+
+    FieldValues storedForm(const FieldValues &values)
+    {
+        return withOrderSearchKeys(withStoredAmounts(values));
+    }
+
 } // namespace
 
 const QStringList &orderFieldColumns()
@@ -74,7 +95,7 @@ ServiceOrder ServiceOrderRepository::insert(const FieldValues &fields) const
     Database db(orderFile);
     Transaction tx(db);
     ServiceOrder order;
-    order.values = withOrderSearchKeys(fields);
+    order.values = storedForm(fields);
     order.values.insert(u"CODIGO"_s, nextNumericCode(db, orderNumbering));
     order.values.insert(u"moto"_s, u"0"_s);
     QStringList columns;
@@ -98,9 +119,10 @@ ServiceOrderRepository::WriteResult ServiceOrderRepository::alter(qint64 rowId,
 {
     Database db(orderFile);
     Transaction tx(db);
-    // The search keys change with the columns they fold, and only then.
-    const FieldValues before = withOrderSearchKeys(loaded);
-    const FieldValues after = withOrderSearchKeys(now);
+    // The search keys change with the columns they fold, and only then; an amount
+    // changes when its value does, not its form.
+    const FieldValues before = storedForm(loaded);
+    const FieldValues after = storedForm(now);
     const bool written = unlocked
         ? updateChangedColumns(db, u"atende"_s, u"ID"_s, rowId, before, after)
         : updateChangedColumns(db, u"atende"_s, u"ID"_s, rowId, before, after, notDelivered,

@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "numbering.h"
+#include "orderlist.h"
 #include "registerrepository.h"
 
 using namespace Qt::StringLiterals;
@@ -17,6 +18,8 @@ QVector<ServicePrice> ServicePriceRepository::all() const
 {
     // Read straight into the records: a copied-out result set would hold every value
     // twice over on the way.
+    // Services another tool stored lack their folded key and would list first.
+    fillMissingKeys(serviceFile, u"SERVI"_s, { { u"A1"_s, u"K1"_s } });
     QVector<ServicePrice> services;
     Database(serviceFile)
         .forEachRow(u"SELECT cod, A1, A2, ID FROM SERVI ORDER BY K1, ID"_s, {},

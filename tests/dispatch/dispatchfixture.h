@@ -63,6 +63,19 @@ inline QStringList rows(const QString &file, const QString &table, const QString
     return out;
 }
 
+// An order as another tool stores it: the columns it knows, none of the search keys.
+inline void addForeignOrder(const QString &code, const QString &client, const QString &courier,
+                            const QString &status)
+{
+    Database(QStringLiteral("atende.Mdb"))
+        .exec(QStringLiteral("INSERT INTO atende (CODIGO, a2, a6, a18, ST, a19) "
+                             "VALUES (:c, '2026-03-01', :n, :m, :s, '10,00')"),
+              { { QStringLiteral(":c"), code },
+                { QStringLiteral(":n"), client },
+                { QStringLiteral(":m"), courier },
+                { QStringLiteral(":s"), status } });
+}
+
 inline int rowCount(const QString &file, const QString &table)
 {
     return Database(file).scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt();

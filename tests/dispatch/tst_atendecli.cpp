@@ -74,6 +74,7 @@ private slots:
     void pickFillsWhatTheButtonAsked();
     void closingOrAVanishedClientFillsNothing();
     void unreadableRegister();
+    void matchesAreReadOnAsTheListScrolls();
 
 private:
     WindowTestFixture m_fixture;
@@ -216,6 +217,40 @@ void tst_Atendecli::unreadableRegister()
     for (const QString &shown : m_fixture.messages().shown())
         QVERIFY2(shown.contains(u"B1.Mdb"_s), qPrintable(shown));
     QVERIFY(target.picks.isEmpty());
+}
+
+// A search of many matches shows its first rows at once and counts nothing at the keys
+// typed: the rest is read as the list is scrolled.
+void tst_Atendecli::matchesAreReadOnAsTheListScrolls()
+{
+    {
+        Database db(u"B1.Mdb"_s);
+        Transaction tx(db);
+        for (int i = 0; i < 450; ++i)
+            db.exec(u"INSERT INTO B1 (CODIGO, C5, K5) VALUES (:c, :n, :k)"_s,
+                    { { u":c"_s, u"%1"_s.arg(i + 10, 5, 10, QChar(u'0')) },
+                      { u":n"_s, u"MARIANA %1"_s.arg(i, 3, 10, QChar(u'0')) },
+                      { u":k"_s, registerSearchKey(u"MARIANA %1"_s.arg(i, 3, 10, QChar(u'0'))) } });
+        tx.commit();
+    }
+    PickRecorder target;
+    atendecli window(&target);
+    window.listAll();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *grid = window.findChild<DataGrid *>(u"DBGrid1"_s);
+    QTest::keyClicks(window.findChild<QLineEdit *>(u"X1"_s), u"mari"_s);
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    QCOMPARE(grid->rowCount(), 200);
+    QCOMPARE(grid->text(0, 1), u"MARIA DA PENHA"_s);
+    // The end of the list reads on, up to the last match.
+    while (grid->model()->canFetchMore(QModelIndex())) {
+        grid->scrollToBottom();
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(grid->rowCount(), 451);
+    QCOMPARE(grid->text(450, 1), u"MARIANA 449"_s);
 }
 
 QTEST_MAIN(tst_Atendecli)

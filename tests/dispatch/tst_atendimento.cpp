@@ -3,7 +3,9 @@
 #include "fieldbehaviour.h"
 #include "flexgrid.h"
 #include "guard.h"
+#include "datagrid.h"
 #include "maskedbox.h"
+#include "pagedquery.h"
 #include "orderpassword.h"
 #include "registerdescription.h"
 #include "registerrepository.h"
@@ -19,6 +21,9 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyleOptionFrame>
+#include <QTabWidget>
+#include <QTimer>
 #include <QTime>
 #include <QtTest>
 
@@ -91,6 +96,14 @@ private slots:
     void newAfterLoadingAnOrder();
     void unreadableStatusFile();
     void pendingServiceIsAppliedAfterTheLoad();
+    void numberNotLoadedLeavesTheLoadedOrder_data();
+    void textsInSightAtEveryWidth_data();
+    void textsInSightAtEveryWidth();
+    void focusAfterAPick_data();
+    void focusAfterAPick();
+    void tabFromAButtonBesideAField_data();
+    void tabFromAButtonBesideAField();
+    void numberNotLoadedLeavesTheLoadedOrder();
 
 private:
     void open();
@@ -153,6 +166,7 @@ void tst_Atendimento::open()
 {
     m_window = new Atendimento;
     m_window->show();
+    m_window->activateWindow();
     QApplication::setActiveWindow(m_window);
     QVERIFY(QTest::qWaitForWindowActive(m_window));
     QCoreApplication::processEvents();
@@ -777,6 +791,201 @@ void tst_Atendimento::pendingServiceIsAppliedAfterTheLoad()
     QCOMPARE(edit(u"A21"_s)->text(), u"ENTREGA EXPRESSA"_s);
     QCOMPARE(box(u"A19"_s)->value(), u"18,00"_s);
     QVERIFY(!takePendingService());
+}
+
+// The window shows a number under the fields of the order loaded before it, either
+// because no row has it or because another desk deleted the listed row meanwhile.
+// Whatever command follows, the order loaded before stays as stored.
+void tst_Atendimento::numberNotLoadedLeavesTheLoadedOrder_data()
+{
+    QTest::addColumn<bool>("fromTheList");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("shown");
+
+    const QString notPosted = u"Este atendimento não existe mais: nenhum lançamento foi feito."_s;
+    const QStringList deleted { u"Confirma exclusão?"_s };
+    const QStringList saved { confirmAlteration, confirmPosting, notPosted, askPrint };
+    const QStringList status { confirmAlteration };
+    for (bool fromTheList : { false, true }) {
+        const char *how = fromTheList ? "listed row deleted meanwhile" : "number no row has";
+        QTest::addRow("%s: delete", how) << fromTheList << u"Command11"_s << deleted;
+        QTest::addRow("%s: save", how) << fromTheList << u"Command16"_s << saved;
+        QTest::addRow("%s: status", how) << fromTheList << u"Command6"_s << status;
+    }
+}
+
+void tst_Atendimento::numberNotLoadedLeavesTheLoadedOrder()
+{
+    QFETCH(bool, fromTheList);
+    QFETCH(QString, command);
+    QFETCH(QStringList, shown);
+
+    const ServiceOrder first = storeOrder(u"A caminho"_s);
+    storeOrder(u"A caminho"_s);
+    const ServiceOrder third = storeOrder(u"A caminho"_s);
+    open();
+    const QStringList columns { u"CODIGO"_s, u"a6"_s, u"a16"_s, u"ST"_s, u"VE"_s };
+    const QStringList before = rows(u"atende.Mdb"_s, u"atende"_s, columns);
+
+    click(u"Command1"_s);
+    QCOMPARE(label(u"CODIGO"_s), first.code());
+    if (fromTheList) {
+        auto *tabs = find<QTabWidget>(u"SSTab1"_s);
+        tabs->setCurrentIndex(1);
+        click(u"Command15"_s);
+        auto *grid = find<PagedGrid>(u"DBGrid1"_s);
+        QCOMPARE(grid->pagedModel()->text(2, 0), third.code());
+        // Another desk deletes the listed order before it is picked.
+        Database(u"atende.Mdb"_s)
+            .exec(u"DELETE FROM atende WHERE CODIGO = :c"_s, { { u":c"_s, third.code() } });
+        grid->setFocus();
+        grid->setCurrentRow(2);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(label(u"CODIGO"_s), third.code());
+    } else {
+        m_window->showOrder(u"0000099"_s);
+        QCOMPARE(label(u"CODIGO"_s), u"0000099"_s);
+    }
+    const QStringList stored = rows(u"atende.Mdb"_s, u"atende"_s, columns);
+
+    // The loaded order's fields are still on screen, changed by the clerk.
+    QCOMPARE(edit(u"A6"_s)->text(), u"ACME LTDA"_s);
+    typeAndLeave(edit(u"A16"_s), u"ENTREGAR NA PORTARIA"_s);
+    combo(u"ST"_s)->setEditText(u"Cancelado"_s);
+    m_fixture.messages().clear();
+    m_replies << u"FRUNDELK"_s;
+    for (bool yes : { true, true, false })
+        m_fixture.messages().answer(yes);
+    click(command);
+
+    QCOMPARE(m_fixture.messages().shown(), shown);
+    QCOMPARE(rows(u"atende.Mdb"_s, u"atende"_s, columns), stored);
+    QCOMPARE(stored.size(), fromTheList ? before.size() - 1 : before.size());
+    QCOMPARE(stored.first(), before.first());
+    QCOMPARE(rowCount(u"a15.Mdb"_s, u"a1"_s), 0);
+    QCOMPARE(rowCount(u"a16.Mdb"_s, u"a1"_s), 0);
+    QCOMPARE(rowCount(u"CA.MDB"_s, u"cada"_s), 0);
+    // A delete clears the window all the same; the other commands leave it as it was.
+    if (command == u"Command11"_s) {
+        QCOMPARE(label(u"CODIGO"_s), QString());
+        QCOMPARE(edit(u"A6"_s)->text(), QString());
+    } else {
+        QCOMPARE(edit(u"A16"_s)->text(), u"ENTREGAR NA PORTARIA"_s);
+    }
+}
+
+void tst_Atendimento::textsInSightAtEveryWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("the window's least width") << 0;
+    QTest::newRow("a 1024 screen") << 1010;
+    QTest::newRow("wide") << 1400;
+}
+
+void tst_Atendimento::textsInSightAtEveryWidth()
+{
+    QFETCH(int, width);
+    open();
+    m_window->resize(qMax(width, m_window->minimumSizeHint().width()), 700);
+    QCoreApplication::processEvents();
+    QVERIFY(m_window->width() <= qMax(width, 956));
+    for (const QString &name : { u"A12"_s, u"A16"_s }) {
+        QLineEdit *task = edit(name);
+        task->setText(u"Entregar em mãos"_s);
+        QStyleOptionFrame frame;
+        frame.initFrom(task);
+        const QRect room = task->style()->subElementRect(QStyle::SE_LineEditContents, &frame, task);
+        // The text with its margins and the caret after it: nothing scrolls out of sight.
+        QVERIFY2(task->fontMetrics().horizontalAdvance(task->text()) + 5 <= room.width(),
+                 qPrintable(u"%1: %2 px"_s.arg(name).arg(room.width())));
+    }
+    auto *board = find<FlexGrid>(u"Grid1"_s);
+    const int columns = board->columnWidth(0) + board->columnWidth(1);
+    QCOMPARE(columns, board->viewport()->width());
+}
+
+// The picker is closed with a pick or without one; the clerk then types on.
+void tst_Atendimento::focusAfterAPick_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("pick");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("tabTo");
+    QTest::newRow("service picked") << u"Command19"_s << true << u"A17"_s << u"A22"_s;
+    QTest::newRow("price table closed") << u"Command19"_s << false << u"Command19"_s << u"A17"_s;
+    QTest::newRow("client picked") << u"Command5"_s << true << u"A7"_s << u"A8"_s;
+    QTest::newRow("pick-up picked") << u"Command21"_s << true << u"A10"_s << u"A11"_s;
+    QTest::newRow("delivery picked") << u"Command22"_s << true << u"A14"_s << u"A15"_s;
+    QTest::newRow("client search closed") << u"Command22"_s << false << u"Command22"_s << u"A14"_s;
+}
+
+void tst_Atendimento::focusAfterAPick()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, pick);
+    QFETCH(QString, focus);
+    QFETCH(QString, tabTo);
+    Database(u"SERVI.mdb"_s)
+        .exec(u"INSERT INTO SERVI (cod, A1, A2, K1) VALUES ('000001', 'MOTO', '25,00', 'moto')"_s);
+    open();
+    const QStringList statuses = rows(u"sta.mdb"_s, u"sta"_s, { u"sta"_s });
+    QTimer::singleShot(0, [pick] {
+        QWidget *modal = QApplication::activeModalWidget();
+        QVERIFY(modal);
+        if (!pick) {
+            QTest::keyClick(modal, Qt::Key_Escape);
+            modal->close();
+        } else if (auto *table = modal->findChild<FlexGrid *>(u"Grid1"_s)) {
+            table->dataRowDoubleClicked(1);
+        } else {
+            auto *grid = modal->findChild<DataGrid *>(u"DBGrid1"_s);
+            grid->setFocus();
+            grid->setCurrentRow(0);
+            QTest::keyClick(grid, Qt::Key_Return);
+        }
+    });
+    find<QPushButton>(button)->setFocus();
+    QTest::keyClick(find<QPushButton>(button), Qt::Key_Space);
+    QVERIFY(!QApplication::activeModalWidget());
+    // What a desktop does once the picker is gone; offscreen, nothing else would.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QCOMPARE(focusName(), focus);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(focusName(), tabTo);
+    // A note typed next goes into a field, never into the status list.
+    QTest::keyClicks(QApplication::focusWidget(), u"paga"_s);
+    QCOMPARE(rows(u"sta.mdb"_s, u"sta"_s, { u"sta"_s }), statuses);
+}
+
+void tst_Atendimento::tabFromAButtonBesideAField_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<QString>("previous");
+    QTest::newRow("client search") << u"Command5"_s << u"A7"_s << u"A6"_s;
+    QTest::newRow("pick-up search") << u"Command21"_s << u"A10"_s << u"A9"_s;
+    QTest::newRow("delivery search") << u"Command22"_s << u"A14"_s << u"A13"_s;
+    QTest::newRow("price table") << u"Command19"_s << u"A17"_s << u"A21"_s;
+    QTest::newRow("status list") << u"Command23"_s << u"A18"_s << u"ST"_s;
+    QTest::newRow("status change") << u"Command6"_s << u"A18"_s << u"ST"_s;
+    QTest::newRow("toolbar, save") << u"Command16"_s << u"Command4"_s << u"PZ"_s;
+    QTest::newRow("toolbar, last") << u"Command12"_s << u"a3"_s << u"Command14"_s;
+}
+
+void tst_Atendimento::tabFromAButtonBesideAField()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, next);
+    QFETCH(QString, previous);
+    open();
+    find<QPushButton>(button)->setFocus();
+    QTest::keyClick(find<QPushButton>(button), Qt::Key_Tab);
+    QCOMPARE(focusName(), next);
+    find<QPushButton>(button)->setFocus();
+    QTest::keyClick(find<QPushButton>(button), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focusName(), previous);
 }
 
 QTEST_MAIN(tst_Atendimento)

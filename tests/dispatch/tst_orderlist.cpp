@@ -1,5 +1,6 @@
 #include "atendimento.h"
 #include "database.h"
+#include "dispatchfixture.h"
 #include "maskedbox.h"
 #include "orderlist.h"
 #include "pagedquery.h"
@@ -88,6 +89,10 @@ private slots:
     void pickingARowLoadsTheOrder();
     void newOrderListsTodaysOrders();
     void unreadableOrderFile();
+    void ordersStoredByAnotherTool_data();
+    void ordersStoredByAnotherTool();
+    void missingKeysAreFilledInBatches();
+    void listsCountNothingWhileIdle();
 
 private:
     void open();
@@ -439,6 +444,105 @@ void tst_OrderList::unreadableOrderFile()
     find<QLineEdit>(u"Text1"_s)->clear();
     QCOMPARE(gridColumn(2), QStringList { u"A"_s });
     QVERIFY(m_fixture.messages().shown().isEmpty());
+}
+
+void tst_OrderList::ordersStoredByAnotherTool_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("clients");
+    QTest::newRow("client") << u"Text1"_s << u"ma"_s << QStringList { u"MARIA"_s, u"MARTA"_s };
+    QTest::newRow("client, empty: by name")
+        << u"Text1"_s << QString() << QStringList { u"BETO"_s, u"MARIA"_s, u"MARTA"_s, u"ZÉLIA"_s };
+    QTest::newRow("courier") << u"Text2"_s << u"jo"_s << QStringList { u"MARIA"_s };
+    QTest::newRow("courier, empty: by courier")
+        << u"Text2"_s << QString() << QStringList { u"ZÉLIA"_s, u"MARIA"_s, u"BETO"_s, u"MARTA"_s };
+    QTest::newRow("status") << u"Combo1"_s << u"ent"_s << QStringList { u"MARTA"_s, u"MARIA"_s };
+}
+
+void tst_OrderList::ordersStoredByAnotherTool()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, clients);
+    addOrder(u"0000001"_s, u"2026-03-01"_s, u"BETO"_s, u"PEDRO"_s, u"A caminho"_s);
+    addOrder(u"0000002"_s, u"2026-03-01"_s, u"MARTA"_s, u"PEDRO"_s, u"Entregue"_s);
+    dispatchfixture::addForeignOrder(u"0000003"_s, u"MARIA"_s, u"JOÃO"_s, u"Entregue"_s);
+    dispatchfixture::addForeignOrder(u"0000004"_s, u"ZÉLIA"_s, u"ANDRÉ"_s, u"Cancelado"_s);
+    open();
+    find<QTabWidget>(u"SSTab1"_s)->setCurrentIndex(1);
+    QWidget *box = find(field);
+    box->setFocus();
+    QWidget *typing = QApplication::focusWidget();
+    // An empty filter is what is left once the typed letter is taken back.
+    QTest::keyClicks(typing, typed.isEmpty() ? u"x"_s : typed);
+    if (typed.isEmpty())
+        QTest::keyClick(typing, Qt::Key_Backspace);
+    QCOMPARE(gridColumn(2), clients);
+}
+
+void tst_OrderList::missingKeysAreFilledInBatches()
+{
+    for (int i = 1; i <= 5; ++i)
+        dispatchfixture::addForeignOrder(u"000000%1"_s.arg(i), u"CLIENTE %1"_s.arg(i), u"PEDRO"_s,
+                                         u"A caminho"_s);
+    addOrder(u"0000006"_s, u"2026-03-01"_s, u"ACME"_s);
+    const QStringList keys { u"K6"_s, u"K18"_s, u"KST"_s };
+    const QStringList ours = dispatchfixture::rows(u"atende.Mdb"_s, u"atende"_s, keys).mid(5);
+    QCOMPARE(fillMissingKeys(u"atende.Mdb"_s, u"atende"_s,
+                             { { u"a6"_s, u"K6"_s }, { u"a18"_s, u"K18"_s }, { u"ST"_s, u"KST"_s } },
+                             2),
+             5);
+    const QStringList filled = dispatchfixture::rows(u"atende.Mdb"_s, u"atende"_s, keys);
+    QCOMPARE(filled.at(0), u"K6=%1|K18=%2|KST=%3"_s.arg(registerSearchKey(u"CLIENTE 1"_s),
+                                                         registerSearchKey(u"PEDRO"_s),
+                                                         registerSearchKey(u"A caminho"_s)));
+    QCOMPARE(filled.mid(5), ours);
+    // Nothing left to fill: nothing written.
+    QCOMPARE(fillMissingOrderKeys(), 0);
+}
+
+// Nobody sees the list's count: every order and a period take the number the file keeps
+// or the period search counts, and a typed filter is read on as it is scrolled.
+void tst_OrderList::listsCountNothingWhileIdle()
+{
+    {
+        Database db(u"atende.Mdb"_s);
+        Transaction tx(db);
+        for (int i = 1; i <= 450; ++i) {
+            const FieldValues v = withOrderSearchKeys(
+                { { u"a6"_s, u"CLIENTE %1"_s.arg(i, 3, 10, QChar(u'0')) },
+                  { u"a18"_s, u"PEDRO"_s },
+                  { u"ST"_s, u"A caminho"_s } });
+            db.exec(u"INSERT INTO atende (CODIGO, a2, a6, K6, a18, K18, ST, KST) "
+                    "VALUES (:c, '2026-03-01', :a6, :k6, :a18, :k18, :st, :kst)"_s,
+                    { { u":c"_s, u"%1"_s.arg(i, 7, 10, QChar(u'0')) },
+                      { u":a6"_s, v.value(u"a6"_s) }, { u":k6"_s, v.value(u"K6"_s) },
+                      { u":a18"_s, v.value(u"a18"_s) }, { u":k18"_s, v.value(u"K18"_s) },
+                      { u":st"_s, v.value(u"ST"_s) }, { u":kst"_s, v.value(u"KST"_s) } });
+        }
+        tx.commit();
+    }
+    open();
+    PagedModel *model = grid()->pagedModel();
+    QVERIFY(model->counted());
+    QCOMPARE(model->rowCount(), 450);
+    QCOMPARE(model->text(449, 0), u"0000450"_s);
+
+    find<QTabWidget>(u"SSTab1"_s)->setCurrentIndex(1);
+    QTest::keyClicks(find<QLineEdit>(u"Text1"_s), u"cli"_s);
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    QCOMPARE(model->rowCount(), PagedModel::pageSize);
+    QVERIFY(!model->counted());
+    QCOMPARE(gridColumn(2).size(), 450);
+
+    find<MaskEdBox>(u"k1"_s)->setValue(u"01032026"_s);
+    find<MaskEdBox>(u"k2"_s)->setValue(u"01032026"_s);
+    click(u"Command9"_s);
+    QVERIFY(model->counted());
+    QCOMPARE(model->rowCount(), 450);
+    QCOMPARE(find<QLabel>(u"itt"_s)->text(), u"450"_s);
 }
 
 QTEST_MAIN(tst_OrderList)

@@ -64,6 +64,8 @@ private slots:
     void twoDesksSavingAtOnceGetTwoNumbers();
     void countFollowsInsertsAndDeletes();
     void alterationWritesOnlyChangedColumns();
+    void amountsAreStoredInOneForm_data();
+    void amountsAreStoredInOneForm();
     void deliveredLockIsCheckedInsideTheWrite();
     void deleteAndStatusActOnTheRowLoaded();
     void movements_data();
@@ -160,6 +162,45 @@ void tst_OrderStore::alterationWritesOnlyChangedColumns()
     QCOMPARE(stored.value(u"a19"_s), u"30,00"_s); // the value editor's price survives
     QCOMPARE(stored.value(u"a17"_s), u"esta mesa"_s); // on one field the later save stands
     QCOMPARE(stored.value(u"moto"_s), u"0"_s);
+}
+
+void tst_OrderStore::amountsAreStoredInOneForm_data()
+{
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("courierValue");
+    QTest::addColumn<QString>("storedPrice");
+    QTest::addColumn<QString>("storedCourierValue");
+    QTest::newRow("picked from the table") << u"1.234,50"_s << u"10"_s << u"1234,50"_s << u"10,00"_s;
+    QTest::newRow("typed") << u"1250,75"_s << u"7,5"_s << u"1250,75"_s << u"7,50"_s;
+    QTest::newRow("millions grouped") << u"1.000.000,00"_s << u",5"_s << u"1000000,00"_s << u"0,50"_s;
+    QTest::newRow("empty") << QString() << QString() << QString() << QString();
+}
+
+void tst_OrderStore::amountsAreStoredInOneForm()
+{
+    QFETCH(QString, price);
+    QFETCH(QString, courierValue);
+    QFETCH(QString, storedPrice);
+    QFETCH(QString, storedCourierValue);
+    const QStringList columns { u"a19"_s, u"VE"_s };
+    const QString stored = u"a19=%1|VE=%2"_s.arg(storedPrice, storedCourierValue);
+    ServiceOrderRepository repo;
+    const ServiceOrder inserted = repo.insert(order(u"ACME"_s, u"FATURAR"_s, price, courierValue));
+    QCOMPARE(rows(u"atende.Mdb"_s, u"atende"_s, columns), QStringList { stored });
+
+    // An order an earlier version stored with the grouped form: altered in the same
+    // form the insert writes, and left alone where only the form would differ.
+    Database(u"atende.Mdb"_s).exec(u"UPDATE atende SET a19 = '2.000,00', VE = '3.000,00'"_s);
+    FieldValues loaded = inserted.values;
+    loaded[u"a19"_s] = u"2.000,00"_s;
+    loaded[u"VE"_s] = u"3.000,00"_s;
+    FieldValues now = loaded;
+    now[u"a19"_s] = price;
+    now[u"VE"_s] = u"3000"_s;
+    QCOMPARE(repo.alter(inserted.rowId, loaded, now, false),
+             ServiceOrderRepository::WriteResult::Written);
+    QCOMPARE(rows(u"atende.Mdb"_s, u"atende"_s, columns),
+             QStringList { u"a19=%1|VE=3.000,00"_s.arg(storedPrice) });
 }
 
 void tst_OrderStore::deliveredLockIsCheckedInsideTheWrite()

@@ -63,6 +63,7 @@ private slots:
     void numbering_data();
     void numbering();
     void openingListsByDescription();
+    void servicesStoredByAnotherTool();
     void save();
     void priceThatIsNoAmount();
     void failedSaveAddsNoRow();
@@ -163,6 +164,18 @@ void tst_Servi2::openingListsByDescription()
     for (QAction *a : m_window->findChild<QMenuBar *>()->actions())
         menu << a->text() + (a->isEnabled() ? QString() : u" (off)"_s);
     QCOMPARE(menu, (QStringList { u"   Grava  "_s, u"Volta"_s, u"Exclui"_s }));
+}
+
+void tst_Servi2::servicesStoredByAnotherTool()
+{
+    // Another tool stores the description and the price, not the folded key.
+    Database(u"SERVI.mdb"_s)
+        .exec(u"INSERT INTO SERVI (cod, A1, A2) VALUES ('000001', 'ZEBRA', '5,00'), "
+              "('000002', 'balcão', '7,00')"_s);
+    addService(u"000003"_s, u"CENTRO"_s, u"9,00"_s);
+    open();
+    QCOMPARE(grid(), (QStringList { u"balcão|7,00|000002"_s, u"CENTRO|9,00|000003"_s,
+                                    u"ZEBRA|5,00|000001"_s }));
 }
 
 void tst_Servi2::save()
