@@ -130,16 +130,18 @@ void tst_OrderCommands::menuSaveRunsNoLookUp()
 void tst_OrderCommands::menuSaveKeepsTheMoneyRules_data()
 {
     QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("stored"); // empty: refused, nothing stored
-    QTest::newRow("emptied is zero") << u"\b"_s << u"0,00"_s;
-    QTest::newRow("a point typed is the comma") << u"12.5"_s << u"12,5"_s;
-    QTest::newRow("three decimals refused") << u"1,234"_s << QString();
+    QTest::newRow("emptied is zero") << u"\b"_s << u"0,00"_s << u"0,00"_s;
+    QTest::newRow("a point typed is the comma") << u"12.5"_s << u"12,5"_s << u"12,50"_s;
+    QTest::newRow("three decimals refused") << u"1,234"_s << QString() << QString();
 }
 
 // The money field's own rules still run on a command started from it.
 void tst_OrderCommands::menuSaveKeepsTheMoneyRules()
 {
     QFETCH(QString, keys);
+    QFETCH(QString, shown);
     QFETCH(QString, stored);
     focus(u"VE"_s);
     find<QLineEdit>(u"VE"_s)->selectAll();
@@ -157,7 +159,7 @@ void tst_OrderCommands::menuSaveKeepsTheMoneyRules()
     QCOMPARE(ServiceOrderRepository().find(u"0000001"_s)->value(u"VE"_s), stored);
     // Still no look-up: the courier field was left long ago and the fee is not proposed
     // again.
-    QCOMPARE(find<MaskEdBox>(u"VE"_s)->value(), stored);
+    QCOMPARE(find<MaskEdBox>(u"VE"_s)->value(), shown);
 }
 
 QTEST_MAIN(tst_OrderCommands)
