@@ -1,17 +1,25 @@
 #include "database.h"
+#include "datacontrol.h"
 #include "datagrid.h"
+#include "fieldbehaviour.h"
 #include "maskedbox.h"
 #include "messages.h"
 #include "programfolder.h"
 #include "registerdescription.h"
 #include "registerform.h"
+#include "registernamebox.h"
 #include "registerrepository.h"
 #include "textmatch.h"
 
 #include "benchraw.h"
+#include "benchwindow.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
 #include <QLineEdit>
+#include <QVBoxLayout>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -26,14 +34,18 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace velonix;
 
 // The client register at 100,000 or 1,000,000 rows (--rows=N), each case as the window
 // does it ("ours") and as the same work done on the sqlite3 C API with statements
-// prepared once ("raw"), in the same program on the same file; the ratio of the
-// medians is printed at the end (benchraw.h).
+// prepared once on one kept connection ("raw"), in the same program on the same file;
+// the ratio of the medians is printed at the end (benchraw.h). A list case times its
+// first frame painted; the count the list then makes while the program is idle is a
+// case of its own ("_IdleCount"). No case changes what another case reads.
 namespace {
 
 int clients = 100000;
@@ -41,15 +53,16 @@ const QString phoneSought = u"(11) 30054321"_s;
 
 // Clients stored as the register stores them (search keys included), straight into the
 // file through the C API in one transaction, so that a million take seconds. Codes past
-// 99999, which the window refuses, are as the order file will have them.
-void fillClients()
+// 99999, which the window refuses, are as the order file will have them. Without keys,
+// the same rows are what an import by another tool leaves.
+void fillClients(const QString &file, bool withKeys)
 {
     static const QStringList first = { u"ANA"_s, u"JOSÉ"_s, u"MARIA"_s, u"JOÃO"_s, u"PAULO"_s,
         u"CLÁUDIA"_s, u"ANTÔNIO"_s, u"LUÍS"_s, u"BEATRIZ"_s, u"RAFAEL"_s, u"ÉRICA"_s, u"MÁRCIO"_s };
     static const QStringList last = { u"SILVA"_s, u"SOUZA"_s, u"OLIVEIRA"_s, u"PEREIRA"_s,
         u"LIMA"_s, u"CARVALHO"_s, u"GONÇALVES"_s, u"ARAÚJO"_s };
     sqlite3 *db = nullptr;
-    sqlite3_open(QFile::encodeName(dataFilePath(u"B1.Mdb"_s)).constData(), &db);
+    sqlite3_open(QFile::encodeName(dataFilePath(file)).constData(), &db);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt *insert = nullptr;
     sqlite3_prepare_v2(db,
@@ -57,14 +70,15 @@ void fillClients()
         "VALUES (?1, 'ATIVO', '01/02/2020', ?2, ?3, 'RUA DAS FLORES, 100', 'cliente antigo', "
         "?4, ?5, ?6, ?5, ?5)",
         -1, &insert, nullptr);
-    const QByteArray none = registerSearchKey(QString()).toUtf8();
+    const QByteArray none = withKeys ? registerSearchKey(QString()).toUtf8() : QByteArray("");
     for (int i = 1; i <= clients; ++i) {
         const QString name = first.at(i % first.size()) + u' ' + last.at((i / 7) % last.size())
             + u' ' + QString::number(qint64(i) * 7919 % 1000003);
         const QString phone = u"(11) %1"_s.arg(30000000 + i);
         const QByteArray code = u"%1"_s.arg(i, 5, 10, QChar(u'0')).toUtf8();
         const QByteArray n = name.toUtf8(), t = phone.toUtf8();
-        const QByteArray k5 = registerSearchKey(name).toUtf8(), k8 = registerSearchKey(phone).toUtf8();
+        const QByteArray k5 = withKeys ? registerSearchKey(name).toUtf8() : QByteArray("");
+        const QByteArray k8 = withKeys ? registerSearchKey(phone).toUtf8() : QByteArray("");
         sqlite3_bind_text(insert, 1, code.constData(), int(code.size()), SQLITE_STATIC);
         sqlite3_bind_text(insert, 2, n.constData(), int(n.size()), SQLITE_STATIC);
         sqlite3_bind_text(insert, 3, t.constData(), int(t.size()), SQLITE_STATIC);
@@ -77,6 +91,25 @@ void fillClients()
     sqlite3_finalize(insert);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
+}
+
+// The imported register: the supplier file filled without keys once, kept as a copy that
+// each round of the import cases starts from.
+QString importedCopy;
+
+void prepareImport()
+{
+    fillClients(u"B3.mdb"_s, false);
+    importedCopy = dataFilePath(u"B3.mdb"_s) + u".imported"_s;
+    QFile::remove(importedCopy);
+    QFile::copy(dataFilePath(u"B3.mdb"_s), importedCopy);
+}
+
+void restoreImport()
+{
+    const QString file = dataFilePath(u"B3.mdb"_s);
+    QFile::remove(file);
+    QFile::copy(importedCopy, file);
 }
 
 // The raw side: one connection, each statement prepared once.
@@ -133,10 +166,36 @@ void closeWindow(std::unique_ptr<RegisterForm> &window)
     QCoreApplication::processEvents();
 }
 
+// Hands events on until `widget` has painted itself once more: the frame the user sees.
+void processUntilPainted(QWidget *widget)
+{
+    struct PaintSpy : QObject
+    {
+        bool painted = false;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            painted = painted || event->type() == QEvent::Paint;
+            return false;
+        }
+    } spy;
+    widget->installEventFilter(&spy);
+    widget->update();
+    while (!spy.painted)
+        QCoreApplication::processEvents();
+    widget->removeEventFilter(&spy);
+}
+
+DataGrid *grid(RegisterForm &window) { return window.findChild<DataGrid *>(u"DBGrid1"_s); }
+
+PagedModel *gridModel(RegisterForm &window)
+{
+    return window.findChild<DataControl *>(u"Data1"_s)->model();
+}
+
 void showSearchPage(RegisterForm &window)
 {
     window.findChild<QTabWidget *>(u"SSTab1"_s)->setCurrentIndex(2);
-    QCoreApplication::processEvents();
+    processUntilPainted(grid(window)->viewport());
 }
 
 // Opening the window: New (the next code, the row count) and the form built.
@@ -167,7 +226,8 @@ void BM_New_Raw(benchmark::State &state)
     }
 }
 
-// The search page brought forward the first time: the grid lists the register by name.
+// The search page brought forward the first time: the grid lists the register by name,
+// its first page painted.
 void BM_FirstView(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -175,7 +235,6 @@ void BM_FirstView(benchmark::State &state)
         std::unique_ptr<RegisterForm> window = openClients();
         state.ResumeTiming();
         showSearchPage(*window);
-        benchmark::DoNotOptimize(window->findChild<DataGrid *>(u"DBGrid1"_s)->rowCount());
         state.PauseTiming();
         closeWindow(window);
         state.ResumeTiming();
@@ -190,32 +249,83 @@ void BM_FirstView_Raw(benchmark::State &state)
         raw->read(sql);
 }
 
-// One letter typed into the name search box ("MARI" + "A"): the grid's query replaced.
+// What the first view leaves running: the grid counts the whole register while idle.
+void BM_FirstView_IdleCount(benchmark::State &state)
+{
+    std::unique_ptr<RegisterForm> window;
+    timeIdleCounts(state, [&window] {
+        closeWindow(window);
+        window = openClients();
+        showSearchPage(*window);
+        return gridModel(*window);
+    });
+    closeWindow(window);
+}
+
+void BM_FirstView_IdleCount_Raw(benchmark::State &state)
+{
+    for (auto _ : state)
+        raw->read("SELECT count(*) FROM B1");
+}
+
+// The name search box on the search page, "MARI" typed into it.
+QLineEdit *nameSearchTyped(RegisterForm &window)
+{
+    showSearchPage(window);
+    auto *x1 = window.findChild<QLineEdit *>(u"X1"_s);
+    x1->setFocus();
+    QTest::keyClicks(x1, u"MARI"_s);
+    return x1;
+}
+
+// One letter typed into the name search box ("MARI" + "A"): the grid's query replaced
+// and its first page painted.
 void BM_Keystroke(benchmark::State &state)
 {
     std::unique_ptr<RegisterForm> window = openClients();
-    showSearchPage(*window);
-    auto *x1 = window->findChild<QLineEdit *>(u"X1"_s);
-    x1->setFocus();
-    QTest::keyClicks(x1, u"MARI"_s);
+    QLineEdit *x1 = nameSearchTyped(*window);
     for (auto _ : state) {
         QTest::keyClick(x1, Qt::Key_A);
+        processUntilPainted(grid(*window)->viewport());
         state.PauseTiming();
-        QCoreApplication::processEvents();
         QTest::keyClick(x1, Qt::Key_Backspace);
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
 }
 
+const std::string keystrokeWhere = " FROM B1 WHERE K5 >= ?1 AND K5 < ?2 AND vx_like(C5, ?3)";
+const QByteArray mariaLow = "maria", mariaHigh = "maria\xf4\x8f\xbf\xbf", mariaPattern = "MARIA*";
+
 void BM_Keystroke_Raw(benchmark::State &state)
 {
-    const std::string sql = "SELECT " + gridColumns()
-        + ", K5, CODIGO, rowid FROM B1 WHERE K5 >= ?1 AND K5 < ?2 AND vx_like(C5, ?3) "
-          "ORDER BY K5, CODIGO, rowid LIMIT 200";
-    const QByteArray low = "maria", high = "maria\xf4\x8f\xbf\xbf", pattern = "MARIA*";
+    const std::string sql
+        = "SELECT " + gridColumns() + ", K5, CODIGO, rowid" + keystrokeWhere
+        + " ORDER BY K5, CODIGO, rowid LIMIT 200";
     for (auto _ : state)
-        raw->read(sql, { low, high, pattern });
+        raw->read(sql, { mariaLow, mariaHigh, mariaPattern });
+}
+
+// The count of the "MARIA" matches that the keystroke leaves running while idle.
+void BM_Keystroke_IdleCount(benchmark::State &state)
+{
+    std::unique_ptr<RegisterForm> window = openClients();
+    QLineEdit *x1 = nameSearchTyped(*window);
+    timeIdleCounts(state, [&] {
+        QTest::keyClick(x1, Qt::Key_Backspace);
+        QTest::keyClick(x1, Qt::Key_I);
+        QTest::keyClick(x1, Qt::Key_A);
+        processUntilPainted(grid(*window)->viewport());
+        return gridModel(*window);
+    });
+    closeWindow(window);
+}
+
+void BM_Keystroke_IdleCount_Raw(benchmark::State &state)
+{
+    const std::string sql = "SELECT count(*)" + keystrokeWhere;
+    for (auto _ : state)
+        raw->read(sql, { mariaLow, mariaHigh, mariaPattern });
 }
 
 // Ctrl+End in the grid of the whole register: the last row, counted and shown.
@@ -297,6 +407,132 @@ void BM_Save_Raw(benchmark::State &state)
     }
 }
 
+// The first telephone look-up on the imported register: every row's keys written (with
+// the progress window), then the look-up.
+void BM_ImportFill(benchmark::State &state)
+{
+    const RegisterDescription &suppliers = registerDescription(RegisterKind::Supplier);
+    for (auto _ : state) {
+        state.PauseTiming();
+        restoreImport();
+        const RegisterRepository repo(suppliers);
+        state.ResumeTiming();
+        if (repo.codeByPhone(u"C8"_s, phoneSought) != u"54321"_s)
+            state.SkipWithError("the client was not found");
+    }
+}
+
+// The same on the C API: in one transaction the key indexes dropped, 2,000 rows at a
+// time read in the order stored, their keys made by the same function and written by one
+// prepared update a row, the indexes built again; then the look-up.
+void BM_ImportFill_Raw(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        restoreImport();
+        RawDb db(QFile::encodeName(dataFilePath(u"B3.mdb"_s)).toStdString());
+        std::vector<std::string> indexes;
+        sqlite3_stmt *schema = db.prepare("SELECT name, sql FROM sqlite_master WHERE type = "
+                                          "'index' AND tbl_name = 'B1' AND (sql LIKE '%(K%' OR "
+                                          "sql LIKE '%(substr(K5%') ORDER BY name");
+        std::string drops;
+        while (sqlite3_step(schema) == SQLITE_ROW) {
+            drops += std::string("DROP INDEX ")
+                + reinterpret_cast<const char *>(sqlite3_column_text(schema, 0)) + ";";
+            indexes.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(schema, 1)));
+        }
+        sqlite3_finalize(schema);
+        state.ResumeTiming();
+        db.exec("BEGIN IMMEDIATE");
+        db.exec(drops.c_str());
+        sqlite3_stmt *find = db.prepare("SELECT ID, C5, C6, C8, C9, C10 FROM B1 WHERE ID > ?1 "
+                                        "AND (K5 = '' OR K6 = '' OR K8 = '' OR K9 = '' OR "
+                                        "K10 = '') ORDER BY ID LIMIT 2000");
+        sqlite3_stmt *update = db.prepare(
+            "UPDATE B1 SET K5 = ?1, K6 = ?2, K8 = ?3, K9 = ?4, K10 = ?5 WHERE ID = ?6");
+        struct Row
+        {
+            sqlite3_int64 id;
+            QByteArray keys[5];
+        };
+        std::vector<Row> batch;
+        sqlite3_int64 last = 0;
+        do {
+            batch.clear();
+            sqlite3_bind_int64(find, 1, last);
+            while (sqlite3_step(find) == SQLITE_ROW) {
+                Row row { sqlite3_column_int64(find, 0), {} };
+                for (int c = 0; c < 5; ++c)
+                    row.keys[c] = registerSearchKey(QString::fromUtf8(reinterpret_cast<const char *>(
+                                                        sqlite3_column_text(find, c + 1))))
+                                      .toUtf8();
+                batch.push_back(std::move(row));
+            }
+            sqlite3_reset(find);
+            for (const Row &row : batch) {
+                for (int c = 0; c < 5; ++c)
+                    sqlite3_bind_text(update, c + 1, row.keys[c].constData(),
+                        int(row.keys[c].size()), SQLITE_STATIC);
+                sqlite3_bind_int64(update, 6, row.id);
+                sqlite3_step(update);
+                sqlite3_reset(update);
+            }
+            if (!batch.empty())
+                last = batch.back().id;
+        } while (!batch.empty());
+        sqlite3_finalize(find);
+        sqlite3_finalize(update);
+        for (const std::string &sql : indexes)
+            db.exec(sql.c_str());
+        db.exec("COMMIT");
+        sqlite3_stmt *lookUp = db.prepare("SELECT CODIGO FROM B1 WHERE K8 = ?1 ORDER BY ID LIMIT 1");
+        const QByteArray key = registerSearchKey(phoneSought).toUtf8();
+        sqlite3_bind_text(lookUp, 1, key.constData(), int(key.size()), SQLITE_STATIC);
+        RawDb::drain(lookUp);
+        sqlite3_finalize(lookUp);
+    }
+}
+
+// A name box of the client names (the receivables' C6): the text before the key typed
+// untimed, then one key until the box has painted its completed text.
+void nameBoxKey(benchmark::State &state, const QString &before, const QString &key)
+{
+    QDialog window;
+    auto *box = new QComboBox(&window);
+    box->setEditable(true);
+    (new QVBoxLayout(&window))->addWidget(box);
+    FieldBehaviour::install(&window);
+    offerRegisterNames(box, RegisterKind::Client);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    box->setFocus();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        state.PauseTiming();
+        box->lineEdit()->clear();
+        if (!before.isEmpty())
+            QTest::keyClicks(box, before);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        QTest::keyClicks(box, key);
+        processUntilPainted(box->lineEdit());
+    }
+    // The list was read again at the key and the type-ahead completed a name from it.
+    if (box->count() == 0 || box->currentText().size() <= (before + key).size())
+        state.SkipWithError("the name was not completed");
+}
+
+void nameBoxKeyRaw(benchmark::State &state, const QString &typed)
+{
+    const QByteArray low = foldCase(typed).toUtf8();
+    const QByteArray high = low + "\xf4\x8f\xbf\xbf";
+    for (auto _ : state)
+        raw->read("SELECT C5 FROM B1 WHERE substr(K5, instr(K5, char(1)) + 1) >= ?1 "
+                  "AND substr(K5, instr(K5, char(1)) + 1) < ?2 "
+                  "ORDER BY substr(K5, instr(K5, char(1)) + 1), CODIGO LIMIT 40",
+            { low, high });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -323,7 +559,8 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     qputenv("VELONIX_HOME", home.filePath(u"home"_s).toLocal8Bit());
     setUpProgramFolder();
-    fillClients();
+    fillClients(u"B1.Mdb"_s, true);
+    prepareImport();
     Raw rawConnection;
     raw = &rawConnection;
     ScriptedMessages messages;
@@ -337,6 +574,29 @@ int main(int argc, char **argv)
              { "BM_TelephoneLookup_Raw", BM_TelephoneLookup_Raw }, { "BM_Save", BM_Save },
              { "BM_Save_Raw", BM_Save_Raw } })
         benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond);
+    for (auto [name, fn] : std::initializer_list<std::pair<const char *, void (*)(benchmark::State &)>> {
+             { "BM_FirstView_IdleCount", BM_FirstView_IdleCount },
+             { "BM_FirstView_IdleCount_Raw", BM_FirstView_IdleCount_Raw },
+             { "BM_Keystroke_IdleCount", BM_Keystroke_IdleCount },
+             { "BM_Keystroke_IdleCount_Raw", BM_Keystroke_IdleCount_Raw } })
+        benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->Iterations(3);
+    // Accented names: "M" and "MA" with the 83,000 "MÁRCIO" between; "MÁ"; "JO" before
+    // "JOÃO" and "JOSÉ".
+    for (const auto &[name, before, key] : std::initializer_list<std::tuple<const char *, QString, QString>> {
+             { "BM_NameBox_M", QString(), u"M"_s }, { "BM_NameBox_MA", u"M"_s, u"A"_s },
+             { "BM_NameBox_MAccent", u"M"_s, u"Á"_s }, { "BM_NameBox_JO", u"J"_s, u"O"_s } }) {
+        const QString b = before, k = key;
+        benchmark::RegisterBenchmark(name, [b, k](benchmark::State &state) { nameBoxKey(state, b, k); })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string(name) + "_Raw").c_str(),
+            [typed = b + k](benchmark::State &state) { nameBoxKeyRaw(state, typed); })
+            ->Unit(benchmark::kMillisecond);
+    }
+    // Last, as they leave the supplier file filled: the import, one round each.
+    benchmark::RegisterBenchmark("BM_ImportFill", BM_ImportFill)
+        ->Unit(benchmark::kMillisecond)->Iterations(1);
+    benchmark::RegisterBenchmark("BM_ImportFill_Raw", BM_ImportFill_Raw)
+        ->Unit(benchmark::kMillisecond)->Iterations(1);
 
     benchmark::Initialize(&count, args.data());
     RatioReporter reporter;

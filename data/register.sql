@@ -50,6 +50,8 @@ CREATE TABLE B1 (
 -- The search grid lists straight from these two, in name and trade-name order.
 CREATE INDEX B1_K5 ON B1 (K5, CODIGO, C5, C6, C8, C1);
 CREATE INDEX B1_K6 ON B1 (K6, CODIGO, C5, C6, C8, C1);
+-- The name boxes: the name folded with its accents kept (K5 after its separator).
+CREATE INDEX B1_K5A ON B1 (substr(K5, instr(K5, char(1)) + 1), CODIGO);
 CREATE INDEX B1_K8 ON B1 (K8);
 CREATE INDEX B1_K9 ON B1 (K9);
 CREATE INDEX B1_K10 ON B1 (K10);

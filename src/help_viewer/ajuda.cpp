@@ -105,6 +105,10 @@ Ajuda::Ajuda(QWidget *parent)
     A1->setFont(big);
     setTextColour(A1, QPalette::Text, vbColor(DarkGrey));
     A1->setFixedHeight(33);
+    // The box is as wide as the window gives it: measuring every one of thousands of
+    // titles for a width nobody uses took most of the viewer's first frame.
+    A1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    A1->setMinimumContentsLength(20);
 
     Command1->setObjectName(u"Command1"_s);
     Command1->setAccessibleName(u"Procurar o tópico"_s);

@@ -131,7 +131,8 @@ bool HelpEntryEditor::settlePending()
 {
     if (!m_pending)
         return true;
-    if (Messages::question(this, discardQuestion())) {
+    // Enter keeps the entry: throwing it away must be chosen.
+    if (Messages::questionDefaultNo(this, discardQuestion())) {
         m_pending.reset();
         return true;
     }

@@ -75,9 +75,15 @@ protected:
             box.setStandardButtons(QMessageBox::Ok);
             break;
         case Kind::Question:
+        case Kind::QuestionDefaultNo:
             box.setIcon(QMessageBox::Question);
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-            box.setDefaultButton(QMessageBox::Yes);
+            box.setDefaultButton(
+                kind == Kind::Question ? QMessageBox::Yes : QMessageBox::No);
+            break;
+        case Kind::Notice:
+            box.setIcon(QMessageBox::Information);
+            box.setStandardButtons(QMessageBox::Ok);
             break;
         }
         return box.exec() == QMessageBox::Yes;
@@ -139,6 +145,16 @@ bool Messages::question(QWidget *parent, const QString &text, const QString &tit
     return current()->show(parent, Kind::Question, text, title);
 }
 
+bool Messages::questionDefaultNo(QWidget *parent, const QString &text)
+{
+    return current()->show(parent, Kind::QuestionDefaultNo, text, QString());
+}
+
+void Messages::notice(QWidget *parent, const QString &text)
+{
+    current()->show(parent, Kind::Notice, text, QString());
+}
+
 QString Messages::input(
     QWidget *parent, const QString &prompt, const QString &title, const QString &defaultText)
 {
@@ -164,7 +180,8 @@ bool ScriptedMessages::show(QWidget *, Kind kind, const QString &text, const QSt
 {
     m_shown << text;
     m_titles << title;
-    if (kind != Kind::Question)
+    m_kinds << kind;
+    if (kind != Kind::Question && kind != Kind::QuestionDefaultNo)
         return false;
     if (m_answers.isEmpty())
         return false;

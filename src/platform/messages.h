@@ -22,6 +22,10 @@ public:
     // A Yes/No question whose box carries a title of its own (the window's) in place
     // of the program's.
     static bool question(QWidget *parent, const QString &text, const QString &title);
+    // A Yes/No question whose Enter answers No: where Yes throws something away.
+    static bool questionDefaultNo(QWidget *parent, const QString &text);
+    // An information box with the information icon, for the windows whose boxes have one.
+    static void notice(QWidget *parent, const QString &text);
     static void error(QWidget *parent, const QString &text);
 
     // An input box: prompt, title and the text offered in its field. Returns the
@@ -38,8 +42,9 @@ public:
     // The active implementation; nullptr restores the real message boxes.
     static void install(Messages *impl);
 
+    enum class Kind { Info, Question, Error, QuestionDefaultNo, Notice };
+
 protected:
-    enum class Kind { Info, Question, Error };
     // An empty title stands for the program's title.
     virtual bool show(QWidget *parent, Kind kind, const QString &text, const QString &title) = 0;
     virtual QString ask(QWidget *parent, const QString &prompt, const QString &title,
@@ -64,10 +69,13 @@ public:
     const QStringList &shown() const { return m_shown; }
     // The title of each box in shown(), empty where it carried the program's title.
     const QStringList &titles() const { return m_titles; }
+    // The kind of each box in shown(): its icon and, for a question, its default answer.
+    const QList<Kind> &kinds() const { return m_kinds; }
     QString last() const { return m_shown.isEmpty() ? QString() : m_shown.last(); }
     void clear()
     {
         m_shown.clear();
+        m_kinds.clear();
         m_titles.clear();
         m_asked.clear();
     }
@@ -89,6 +97,7 @@ protected:
 private:
     QStringList m_shown;
     QStringList m_titles;
+    QList<Kind> m_kinds;
     QList<bool> m_answers;
     QList<Asked> m_asked;
     QStringList m_replies;

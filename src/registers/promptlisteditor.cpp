@@ -110,7 +110,7 @@ void PromptListEditor::run()
                     m_description.questionTitle))
                 return;
             m_items.removeAll(reply);
-            Messages::info(window, u"Operação realizada com sucesso."_s);
+            Messages::notice(window, u"Operação realizada com sucesso."_s);
         } else {
             m_items.add(reply);
         }

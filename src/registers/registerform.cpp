@@ -49,6 +49,10 @@ namespace {
     const QString renumberedText
         = u"O código %1 foi usado em outro computador enquanto este "
           "registro era digitado.\nO registro foi gravado com o código %2."_s;
+    const QString notLoadedText
+        = u"O registro de código %1 não está carregado nesta janela: a última busca não "
+          "encontrou o registro escolhido.\nO que está na tela foi gravado como um novo "
+          "registro, com o código %2."_s;
 
     // The client-group file, read for the list of C34.
     const LookupListDescription clientGroups { u"B2.Mdb"_s, QString(), QString(), QString(),
@@ -667,14 +671,20 @@ void RegisterForm::focusField(QWidget *widget)
 void RegisterForm::busca()
 {
     const std::optional<RegisterRecord> record = m_repo.find(cd->text());
-    if (!record)
+    if (!record) {
+        // The fields stay as they were, but they no longer stand for a stored row: a
+        // row another desk deleted after it was listed must not send a delete or a
+        // save to the record shown before.
+        m_identity.forget();
+        m_loaded.reset();
         return;
+    }
     A1->setText(record->code());
     for (const QString &column : registerColumns()) {
         if (const FieldSpec *fs = m_d.field(column))
             showStored(*fs, record->value(column));
     }
-    m_ownRowId = record->rowId();
+    m_identity.remember(record->rowId(), record->code());
     m_loaded = LoadedRecord<RegisterRecord> { *record, shownRecord() };
 }
 
@@ -739,17 +749,19 @@ void RegisterForm::save()
     RegisterRecord record = shownRecord();
     record.setValue(u"EMPE"_s, Session::current().userName);
 
-    const SaveOutcome outcome = m_repo.save(record, A1->text(), m_ownRowId, m_loaded);
+    const QString asked = A1->text();
+    const qint64 own = m_identity.rowFor(asked);
+    const SaveOutcome outcome = m_repo.save(record, asked, own, own ? m_loaded : std::nullopt);
     if (outcome.result == SaveOutcome::Full) {
         Messages::info(this, fullText);
         return;
     }
-    m_ownRowId = outcome.rowId;
+    m_identity.remember(outcome.rowId, outcome.code);
     m_loaded = LoadedRecord<RegisterRecord> { record, record };
     if (outcome.result == SaveOutcome::Renumbered) {
-        const QString taken = A1->text();
         A1->setText(outcome.code);
-        Messages::info(this, renumberedText.arg(taken, outcome.code));
+        Messages::info(this,
+            (asked == m_drawnCode ? renumberedText : notLoadedText).arg(asked, outcome.code));
     }
     Messages::info(this, savedText);
 }
@@ -765,18 +777,22 @@ void RegisterForm::newRecord()
     }
     if (auto *person = qobject_cast<QRadioButton *>(field(u"C32"_s)))
         person->setChecked(true);
-    m_ownRowId = 0;
+    m_identity.forget();
     m_loaded.reset();
-    A1->setText(m_repo.nextCode());
+    m_drawnCode = m_repo.nextCode();
+    A1->setText(m_drawnCode);
     nr->setText(QString::number(m_repo.rowCount()));
     focusField(field(u"C3"_s));
 }
 
 void RegisterForm::deleteRecord()
 {
-    // The row on screen, by its own id: its code may since have gone to another row.
-    const auto remove = [this](const QString &) {
-        return m_repo.remove(m_ownRowId) ? Removal::Removed : Removal::AlreadyGone;
+    // The row loaded, by its own id (its code may since have gone to another row),
+    // and only while cd still holds the code it was loaded under: a code whose load
+    // found nothing deletes nothing.
+    const auto remove = [this](const QString &code) {
+        const qint64 row = m_identity.rowFor(code);
+        return row != 0 && m_repo.remove(row) ? Removal::Removed : Removal::AlreadyGone;
     };
     if (deletePicked(this, cd->text(), remove, searchFirstText))
         newRecord();

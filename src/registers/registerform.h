@@ -1,5 +1,6 @@
 #pragma once
 
+#include "loadedidentity.h"
 #include "lookuplisteditor.h"
 #include "registerdescription.h"
 #include "registerrepository.h"
@@ -86,8 +87,12 @@ private:
 
     const RegisterDescription &m_d;
     RegisterRepository m_repo;
-    // The row this window loaded or stored: the only row its saves may alter.
-    qint64 m_ownRowId = 0;
+    // The row this window loaded or stored, under its code: the only row its saves
+    // may alter and its delete may remove, and only while the window shows that code.
+    LoadedIdentity m_identity;
+    // The code New drew for a new record: a save that finds it taken was beaten to it
+    // by another desk; any other code not the window's own is a record it forgot.
+    QString m_drawnCode;
     // That row as stored and as the fields showed it when loaded or stored: a save
     // writes only what the user changed since, so another desk's changes stay.
     std::optional<LoadedRecord<RegisterRecord>> m_loaded;

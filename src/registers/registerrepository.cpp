@@ -1,8 +1,11 @@
 #include "registerrepository.h"
 
+#include "keyfillprogress.h"
 #include "numbering.h"
 #include "rowchanges.h"
 #include "textmatch.h"
+
+#include <QSet>
 
 #include <algorithm>
 
@@ -15,6 +18,10 @@ namespace {
     // The columns searched and looked up through a key the repository writes.
     const QStringList keyedColumns = { u"C5"_s, u"C6"_s, u"C8"_s, u"C9"_s, u"C10"_s };
 
+    // The name folded with its accents kept: K5 after its separator (registerSearchKey).
+    // Built of SQLite's own functions, so that any tool can read the index over it.
+    const QString accentedNameKey = u"substr(K5, instr(K5, char(1)) + 1)"_s;
+
     // Above every character a text can hold: the upper end of a prefix range.
     const QString highestCharacter = QString::fromUcs4(U"\U0010FFFF", 1);
 
@@ -25,6 +32,10 @@ namespace {
 
     QString unaccented(const QString &text)
     {
+        // Plain ASCII has nothing to take off (most telephones and many names): the
+        // decomposition is what a million keys would wait for.
+        if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))
+            return text;
         const QString decomposed = text.normalized(QString::NormalizationForm_D);
         QString out;
         out.reserve(decomposed.size());
@@ -55,6 +66,7 @@ QString registerSearchKey(const QString &text)
 
 RegisterRepository::RegisterRepository(const RegisterDescription &description)
     : m_d(description)
+    , m_fillProgress(keyFillProgressWindow())
 {
 }
 
@@ -145,26 +157,97 @@ void RegisterRepository::fillMissingSearchKeys() const
     QStringList missing;
     for (const QString &column : keyedColumns)
         missing << keyColumn(column) + u" = ''"_s;
+    const QString anyMissing = missing.join(u" OR "_s);
     Database db = open();
-    const QString find = u"SELECT ID, %1 FROM B1 WHERE %2"_s.arg(keyedColumns.join(u", "_s),
-                                                                 missing.join(u" OR "_s));
-    if (db.query(find).isEmpty())
+    if (db.query(u"SELECT 1 FROM B1 WHERE %1 LIMIT 1"_s.arg(anyMissing)).isEmpty())
         return;
-    Transaction tx(db);
-    // Read again inside the write: another desk may have filled them meanwhile.
-    const RecordSet rows = db.query(find);
+
+    // The keys are written a batch at a time, so that memory holds one batch whatever
+    // the register's size. Each batch is found through the index of one key, which
+    // every update takes the row out of.
+    constexpr int batch = 2000;
     QStringList sets;
-    for (const QString &column : keyedColumns)
+    QStringList placeholders;
+    for (const QString &column : keyedColumns) {
         sets << u"%1 = :%1"_s.arg(keyColumn(column));
-    const QString update = u"UPDATE B1 SET %1 WHERE ID = :ID"_s.arg(sets.join(u", "_s));
-    for (const auto &row : rows.rows()) {
-        Params params { { u":ID"_s, row.at(0) } };
-        for (qsizetype i = 0; i < keyedColumns.size(); ++i)
-            params.append({ u":"_s + keyColumn(keyedColumns.at(i)),
-                            registerSearchKey(row.at(i + 1).toString()) });
-        db.exec(update, params);
+        placeholders << u":"_s + keyColumn(column);
     }
-    tx.commit();
+    const QString update = u"UPDATE B1 SET %1 WHERE ID = :ID"_s.arg(sets.join(u", "_s));
+    const QString columns = keyedColumns.join(u", "_s);
+    const qint64 total = db.scalar(u"SELECT count(*) FROM B1 WHERE K5 = ''"_s).toLongLong();
+    qint64 done = 0;
+    const auto report = [&](qint64 n) {
+        if (m_fillProgress)
+            m_fillProgress(std::min(n, total), total);
+    };
+    // Writes the keys of the rows read; false when there were none.
+    const auto fill = [&](const RecordSet &rows) {
+        for (const auto &row : rows.rows()) {
+            Params params { { u":ID"_s, row.at(0) } };
+            for (qsizetype i = 0; i < placeholders.size(); ++i)
+                params.append({ placeholders.at(i), registerSearchKey(row.at(i + 1).toString()) });
+            db.exec(update, params);
+        }
+        done += rows.recordCount();
+        return !rows.isEmpty();
+    };
+    report(0);
+
+    if (total > manyMissingKeys) {
+        // A register another tool filled whole (an import): every key index would be
+        // rewritten page by page, batch after batch. The indexes go for the fill and are
+        // built again at its end, in one transaction: all or nothing, and a few seconds
+        // at a million rows where the batches alone took minutes.
+        Transaction tx(db);
+        const RecordSet indexes = db.query(
+            u"SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'B1' "
+            "AND sql IS NOT NULL AND (%1) ORDER BY name"_s.arg(
+                QStringList { u"sql LIKE '%(K5%'"_s, u"sql LIKE '%(K6%'"_s,
+                    u"sql LIKE '%(K8%'"_s, u"sql LIKE '%(K9%'"_s, u"sql LIKE '%(K10%'"_s,
+                    u"sql LIKE '%(substr(K5%'"_s }
+                    .join(u" OR "_s)));
+        for (int i = 0; i < indexes.recordCount(); ++i)
+            db.exec(u"DROP INDEX \"%1\""_s.arg(indexes.text(i, u"name"_s)));
+        // Without the indexes the rows are read in the order stored, from where the
+        // last batch ended.
+        const QString find = u"SELECT ID, %1 FROM B1 WHERE ID > :last AND (%2) ORDER BY ID "
+                             "LIMIT %3"_s.arg(columns, anyMissing, QString::number(batch));
+        qint64 last = 0;
+        for (;;) {
+            const RecordSet rows = db.query(find, { { u":last"_s, last } });
+            if (!fill(rows))
+                break;
+            last = rows.rows().constLast().at(0).toLongLong();
+            report(done * 3 / 4);
+        }
+        for (int i = 0; i < indexes.recordCount(); ++i) {
+            db.exec(indexes.text(i, u"sql"_s));
+            report(total * 3 / 4 + total / 4 * (i + 1) / indexes.recordCount());
+        }
+        tx.commit();
+        report(total);
+        return;
+    }
+
+    // A few rows another tool added: each batch its own short transaction, so that
+    // another desk's write waits a moment at most.
+    for (const QString &column : keyedColumns) {
+        const QString find = u"SELECT ID, %1 FROM B1 WHERE %2 = '' LIMIT %3"_s.arg(
+            columns, keyColumn(column), QString::number(batch));
+        for (;;) {
+            Transaction tx(db);
+            // Read inside the write: another desk may have filled them meanwhile.
+            const RecordSet rows = db.query(find);
+            const bool any = fill(rows);
+            tx.commit();
+            if (!any)
+                break;
+            report(done);
+            if (rows.recordCount() < batch)
+                break;
+        }
+    }
+    report(total);
 }
 
 std::optional<QString> RegisterRepository::codeByPhone(
@@ -193,16 +276,37 @@ std::optional<QString> RegisterRepository::codeByName(const QString &name) const
 
 QStringList RegisterRepository::namesStartingWith(const QString &prefix, int limit) const
 {
-    const QString low = unaccented(foldCase(prefix));
-    const RecordSet rs = open().query(
-        u"SELECT C5 FROM B1 WHERE K5 >= :low AND K5 < :high AND vx_prefix(C5, :p) "
-        "ORDER BY K5, CODIGO LIMIT :n"_s,
-        { { u":low"_s, low }, { u":high"_s, low + highestCharacter }, { u":p"_s, prefix },
-          { u":n"_s, limit } });
+    // The name folded with its accents kept, the part of K5 after the separator, is what
+    // a name box compares, so its index gives the matches and nothing else: the folded
+    // key alone would first read every "MÁRCIO" before the first "MARIA" for "MA".
+    const Database db = open();
+    ensureAccentedNameIndex(db);
+    const QString low = foldCase(prefix);
+    const RecordSet rs = db.query(u"SELECT C5 FROM B1 WHERE %1 >= :low AND %1 < :high "
+                                  "ORDER BY %1, CODIGO LIMIT :n"_s.arg(accentedNameKey),
+        { { u":low"_s, low }, { u":high"_s, low + highestCharacter }, { u":n"_s, limit } });
     QStringList names;
     for (int i = 0; i < rs.recordCount(); ++i)
         names << rs.text(i, u"C5"_s);
+    // The index orders an accented letter after every plain one; the list is in
+    // dictionary order, as every list of names.
+    std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        return registerSearchKey(a) < registerSearchKey(b);
+    });
     return names;
+}
+
+void RegisterRepository::ensureAccentedNameIndex(const Database &db) const
+{
+    // A folder set up before the name boxes had their index gets it at the first look.
+    static QSet<QString> checked;
+    const QString file = dataFilePath(m_d.fileName);
+    if (checked.contains(file))
+        return;
+    if (db.scalar(u"SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'B1_K5A'"_s)
+            .isEmpty())
+        db.exec(u"CREATE INDEX IF NOT EXISTS B1_K5A ON B1 (%1, CODIGO)"_s.arg(accentedNameKey));
+    checked.insert(file);
 }
 
 QString RegisterRepository::gridColumns() const

@@ -5,6 +5,7 @@
 #include "registerrecord.h"
 #include "rowchanges.h"
 
+#include <functional>
 #include <optional>
 
 namespace velonix {
@@ -79,7 +80,15 @@ public:
     // finds those rows too. Found through the keys' indexes, so it costs a few index
     // look-ups when there are none. The searches call it themselves; a grid calls it
     // before it runs a search query.
+    // The keys are written a batch at a time; the fill's progress hears how many of the
+    // rows without keys are done after each batch (first with none done, last with all):
+    // by default a progress window where the fill takes more than a moment. Past
+    // manyMissingKeys rows (an import) the fill is one transaction that builds the key
+    // indexes again at its end; below, each batch is a transaction of its own.
     void fillMissingSearchKeys() const;
+    static constexpr qint64 manyMissingKeys = 20000;
+    using FillProgress = std::function<void(qint64 done, qint64 total)>;
+    void setFillProgress(FillProgress progress) { m_fillProgress = std::move(progress); }
 
     // Stores the record under `code` in one transaction. `ownRowId` is the row the
     // window loaded or stored before (0 for none): only that row is ever altered.
@@ -100,8 +109,10 @@ private:
     QString gridColumns() const;
     // The columns a save writes and their texts, search keys included.
     FieldValues storedColumns(const RegisterRecord &record) const;
+    void ensureAccentedNameIndex(const Database &db) const;
 
     const RegisterDescription &m_d;
+    FillProgress m_fillProgress;
 };
 
 // Writes a courier's position into the first courier row (in the order stored)

@@ -281,9 +281,14 @@ void empe::loadBranch()
 {
     guarded(this, [this] {
         // A branch deleted from another desk since the grid was filled loads nothing.
+        // The fields keep the branch shown before (a save finds it by its name), but
+        // the delete no longer has a row to remove.
         if (const std::optional<BranchRecord> found = BranchRecord::find(cd->text().toLongLong())) {
             showBranch(*found);
             m_loadedBranch = LoadedRecord<BranchRecord> { *found, branch() };
+            m_branchIdentity.remember(found->cd, cd->text());
+        } else {
+            m_branchIdentity.forget();
         }
     });
     SSTab1->setCurrentIndex(1);
@@ -316,14 +321,16 @@ void empe::newBranch()
     guarded(this, [this] { fillGrid(); });
     cd->clear();
     m_loadedBranch.reset();
+    m_branchIdentity.forget();
     showBranch(BranchRecord {});
 }
 
 void empe::deleteBranch()
 {
     FieldBehaviour::commitFocusedField(this);
-    const auto remove = [](const QString &code) {
-        return BranchRecord::remove(code.toLongLong()) ? Removal::Removed : Removal::AlreadyGone;
+    const auto remove = [this](const QString &code) {
+        const qint64 row = m_branchIdentity.rowFor(code);
+        return row != 0 && BranchRecord::remove(row) ? Removal::Removed : Removal::AlreadyGone;
     };
     if (deletePicked(this, cd->text(), remove))
         newBranch();

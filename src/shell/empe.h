@@ -2,6 +2,7 @@
 
 #include "branchrecord.h"
 #include "headofficerecord.h"
+#include "loadedidentity.h"
 
 #include <QDialog>
 
@@ -79,6 +80,8 @@ private:
     // changes stay.
     std::optional<LoadedRecord<HeadOfficeRecord>> m_loadedOffice;
     std::optional<LoadedRecord<BranchRecord>> m_loadedBranch;
+    // The branch picked, under the code cd holds: the only row the delete removes.
+    LoadedIdentity m_branchIdentity;
 };
 
 // The main menu's factory for "Empresa": an empe over `parent`, which the caller

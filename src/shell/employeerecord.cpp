@@ -102,6 +102,18 @@ namespace {
         }
     }
 
+    // How many users may open "Funcionários" (access compared exactly, as the main
+    // menu does); with `except`, not counting that user.
+    int employeeManagers(const Database &db, qint64 except = 0)
+    {
+        return db
+            .scalar(u"SELECT count(*) FROM a3 WHERE cd <> :cd AND EXISTS (SELECT 1 FROM r.a1 "
+                    "WHERE r.a1.a1 = CAST(a3.cd AS TEXT) AND a4 = :module AND a5 = :yes)"_s,
+                { { u":cd"_s, except }, { u":module"_s, Module::Funcionarios },
+                    { u":yes"_s, AccessYes } })
+            .toInt();
+    }
+
     qint64 insertEmployee(const Database &db, const EmployeeRecord &e, const QString &hash)
     {
         Params p = columns().bindings(e);
@@ -177,6 +189,8 @@ EmployeeSaveResult saveEmployee(const EmployeeRecord &employee, const QString &p
     UserFiles files;
     Database &db = files.db;
     Transaction t(db);
+    // Counted under the write lock, as the delete counts them.
+    const bool hadManager = employeeManagers(db) > 0;
     const QString found
         = db.scalar(u"SELECT cd FROM a3 WHERE x1 = :name COLLATE VX ORDER BY cd LIMIT 1"_s,
             { { u":name"_s, employee.x1 } });
@@ -196,13 +210,18 @@ EmployeeSaveResult saveEmployee(const EmployeeRecord &employee, const QString &p
             now.insert(u"x8"_s, hash);
         updateShownColumns(
             db, u"a3"_s, u"cd"_s, cd, own ? columns().loadedRow(loaded->record) : LoadedRow(), now);
-        if (own) {
+        if (own)
             updateChangedRights(db, cd, employee.x1, loaded->rights, rights);
-            t.commit();
-            return { EmployeeSaveResult::Saved, cd };
-        }
+        else
+            replaceRights(db, cd, employee.x1, rights);
     }
-    replaceRights(db, cd, employee.x1, rights);
+    if (found.isEmpty())
+        replaceRights(db, cd, employee.x1, rights);
+    // The rights as now written: a save that takes "Funcionários" from the last user
+    // who had it is refused like the delete, or nobody could add users any more. The
+    // transaction is left uncommitted, so nothing of the save stays.
+    if (hadManager && employeeManagers(db) == 0)
+        return { EmployeeSaveResult::LastEmployeeManager, 0 };
     t.commit();
     return { EmployeeSaveResult::Saved, cd };
 }
@@ -260,14 +279,8 @@ EmployeeDeletion deleteEmployee(qint64 cd)
         return EmployeeDeletion::AlreadyGone;
     if (db.scalar(u"SELECT count(*) FROM a3 WHERE cd <> :cd"_s, user) == u"0"_s)
         return EmployeeDeletion::LastUser;
-    // Access is compared exactly, as the main menu does.
-    const QString managers
-        = u"SELECT count(*) FROM a3 WHERE %1 AND EXISTS (SELECT 1 FROM r.a1 "
-          "WHERE r.a1.a1 = CAST(a3.cd AS TEXT) AND a4 = :module AND a5 = :yes)"_s;
-    const Params manager
-        = { { u":cd"_s, cd }, { u":module"_s, Module::Funcionarios }, { u":yes"_s, AccessYes } };
-    if (db.scalar(managers.arg(u"cd = :cd"_s), manager) != u"0"_s
-        && db.scalar(managers.arg(u"cd <> :cd"_s), manager) == u"0"_s)
+    const int others = employeeManagers(db, cd);
+    if (others == 0 && employeeManagers(db) > 0)
         return EmployeeDeletion::LastEmployeeManager;
     db.exec(u"DELETE FROM a3 WHERE cd = :cd"_s, user);
     db.exec(u"DELETE FROM r.a1 WHERE a1 = :cd"_s, { { u":cd"_s, QString::number(cd) } });

@@ -54,7 +54,13 @@ std::optional<EmployeeRecord> employeeByCd(qint64 cd);
 // stands on the same field); a password typed is always written.
 struct EmployeeSaveResult
 {
-    enum Outcome { Saved, PasswordRequired };
+    enum Outcome {
+        Saved,
+        PasswordRequired,
+        // refused, nothing written: the rights shown take "Funcionários" from the last
+        // user who had it
+        LastEmployeeManager,
+    };
     Outcome outcome = Saved;
     qint64 cd = 0; // the row written (Saved only)
 };

@@ -256,22 +256,28 @@ void funci::loadEmployee()
 {
     const qint64 code = cd->text().toLongLong();
     const std::optional<EmployeeRecord> e = employeeByCd(code);
-    if (e) {
-        X1->setText(e->x1);
-        x3->setText(e->x3);
-        x4->setText(e->x4);
-        x5->setText(e->x5);
-        x6->setText(e->x6);
-        X7->setValue(e->x7);
-        X9->setValue(e->x9);
-        X2->setValue(e->x2);
+    if (!e) {
+        // Another desk deleted the employee after the grid was filled. The fields and
+        // the rights stay as they were loaded (a save finds its row by the name shown,
+        // and writes only what was changed since), but the delete no longer has a
+        // row to remove.
+        m_identity.forget();
+        SSTab1->setCurrentIndex(0);
+        return;
     }
+    X1->setText(e->x1);
+    x3->setText(e->x3);
+    x4->setText(e->x4);
+    x5->setText(e->x5);
+    x6->setText(e->x6);
+    X7->setValue(e->x7);
+    X9->setValue(e->x9);
+    X2->setValue(e->x2);
     // The stored password is never shown or read back; a new one may be typed.
     x8->clear();
     showRights(userRights(code));
-    m_loaded.reset();
-    if (e)
-        m_loaded = LoadedEmployee { { *e, fields() }, shownRights() };
+    m_identity.remember(e->cd, cd->text());
+    m_loaded = LoadedEmployee { { *e, fields() }, shownRights() };
     SSTab1->setCurrentIndex(0);
 }
 
@@ -323,8 +329,17 @@ void funci::save()
             x8->setFocus();
             return;
         }
-        if (cd->text() != QString::number(result.cd))
+        if (result.outcome == EmployeeSaveResult::LastEmployeeManager) {
+            Messages::info(this,
+                u"Nenhum outro usuário tem acesso a Funcionários: este acesso não pode ser "
+                "retirado, ou ninguém mais poderia cadastrar usuários. Nada foi gravado."_s);
+            SSTab1->setCurrentIndex(1);
+            return;
+        }
+        if (cd->text() != QString::number(result.cd)) {
             cd->clear();
+            m_identity.forget();
+        }
         employee.cd = result.cd;
         m_loaded = LoadedEmployee { { employee, employee }, rights };
         Messages::info(this, u"Operação realizada com sucesso."_s);
@@ -335,7 +350,10 @@ void funci::remove()
 {
     FieldBehaviour::commitFocusedField(this);
     const auto remove = [this](const QString &code) {
-        switch (deleteEmployee(code.toLongLong())) {
+        const qint64 row = m_identity.rowFor(code);
+        if (row == 0)
+            return Removal::AlreadyGone;
+        switch (deleteEmployee(row)) {
         case EmployeeDeletion::Deleted:
             return Removal::Removed;
         case EmployeeDeletion::AlreadyGone:
@@ -368,6 +386,7 @@ void funci::newEmployee()
     FieldBehaviour::commitFocusedField(this);
     guarded(this, [this] { fillSearchGrid(); });
     cd->clear();
+    m_identity.forget();
     m_loaded.reset();
     resetRightsGrid();
     clearFields();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "employeerecord.h"
+#include "loadedidentity.h"
 
 #include <QDialog>
 #include <QVector>
@@ -65,6 +66,8 @@ private:
     EmployeeRecord fields() const;
     QVector<ModuleRight> shownRights() const;
 
+    // The employee picked, under the code cd holds: the only row the delete removes.
+    LoadedIdentity m_identity;
     // The employee as the fields and the rights grid showed it when loaded or saved:
     // a save writes only what changed since, so another desk's changes stay.
     std::optional<LoadedEmployee> m_loaded;

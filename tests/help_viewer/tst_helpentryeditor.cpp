@@ -123,6 +123,9 @@ void tst_HelpEntryEditor::discardQuestion()
         key(m_viewer->A1, Qt::Key_Escape);
 
     QCOMPARE(m_fixture.messages().shown(), QStringList { HelpEntryEditor::discardQuestion() });
+    // A reflex Enter keeps the entry.
+    QVERIFY(m_fixture.messages().kinds()
+        == QList<Messages::Kind> { Messages::Kind::QuestionDefaultNo });
     const QStringList keptTexts = discard ? QStringList {} : QStringList { u"Agenda=da agenda"_s };
     if (action == u"second take-out"_s) {
         QCOMPARE(titleOf(cada)->text(), u"Caixa"_s);

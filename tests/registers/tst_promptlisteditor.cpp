@@ -222,11 +222,14 @@ void tst_PromptListEditor::edit()
     QCOMPARE(storedRows(), after);
     QCOMPARE(owner.items(), listed);
     QCOMPARE(m_messages->shown(), shown);
-    // The question carries the list's own title; the success box the program's.
+    // The question carries the list's own title; the success box the program's, and
+    // the information icon.
     if (!shown.isEmpty())
         QCOMPARE(m_messages->titles().first(), u"Cadastro"_s);
-    if (shown.size() > 1)
+    if (shown.size() > 1) {
         QCOMPARE(m_messages->titles().at(1), QString());
+        QVERIFY(m_messages->kinds().at(1) == Messages::Kind::Notice);
+    }
 }
 
 void tst_PromptListEditor::focusAfterChange_data()

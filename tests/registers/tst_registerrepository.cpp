@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <sqlite3.h>
+
 using namespace Qt::StringLiterals;
 using namespace velonix;
 
@@ -89,6 +91,10 @@ private slots:
     void courierPositionGoesToFirstRowOfTheName();
     void rowsOfAnotherToolFound_data();
     void rowsOfAnotherToolFound();
+    void importedRegisterFilled_data();
+    void importedRegisterFilled();
+    void namesStartingWith_data();
+    void namesStartingWith();
 
 private:
     void kinds();
@@ -612,3 +618,113 @@ void tst_RegisterRepository::courierPositionGoesToFirstRowOfTheName()
 
 QTEST_MAIN(tst_RegisterRepository)
 #include "tst_registerrepository.moc"
+
+void tst_RegisterRepository::importedRegisterFilled_data()
+{
+    QTest::addColumn<int>("imported");
+    QTest::addColumn<bool>("oneTransaction");
+    QTest::newRow("a few batches, each on its own") << 4500 << false;
+    QTest::newRow("an import: the indexes built again") << 25000 << true;
+}
+
+// A register another tool filled (thousands of rows, no keys): the keys are written a
+// batch at a time; a few batches leave the file free for another desk's write between
+// them, a whole import is one transaction that drops and builds again the key indexes.
+void tst_RegisterRepository::importedRegisterFilled()
+{
+    QFETCH(int, imported);
+    QFETCH(bool, oneTransaction);
+    const RegisterDescription &d = registerDescription(RegisterKind::Client);
+    Database db(d.fileName);
+    db.exec(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+            "INSERT INTO B1 (CODIGO, C5, C8) SELECT printf('%05d', i), 'NOME ' || i, "
+            "'TEL ' || i FROM n"_s.arg(imported));
+    const QString schema = u"SELECT group_concat(sql, ';') FROM (SELECT sql FROM sqlite_master "
+                           "WHERE tbl_name = 'B1' ORDER BY name)"_s;
+    const QString indexesBefore = db.scalar(schema);
+    sqlite3 *otherDesk = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(dataFilePath(d.fileName)).constData(), &otherDesk,
+                 SQLITE_OPEN_READWRITE, nullptr),
+        SQLITE_OK);
+    QList<std::pair<qint64, qint64>> heard;
+    QList<int> otherDeskWrites;
+    RegisterRepository repo(d);
+    repo.setFillProgress([&](qint64 done, qint64 total) {
+        heard.append({ done, total });
+        otherDeskWrites << sqlite3_exec(otherDesk,
+            "BEGIN IMMEDIATE; UPDATE B1 SET C7 = 'OUTRA MESA' WHERE CODIGO = '00001'; COMMIT",
+            nullptr, nullptr, nullptr);
+        sqlite3_exec(otherDesk, "ROLLBACK", nullptr, nullptr, nullptr);
+    });
+    QCOMPARE(repo.codeByPhone(u"C8"_s, u"tel 4321"_s), std::optional<QString>(u"04321"_s));
+    sqlite3_close(otherDesk);
+
+    QVERIFY(heard.size() > 3);
+    QCOMPARE(heard.first(), (std::pair<qint64, qint64>(0, imported)));
+    QCOMPARE(heard.last(), (std::pair<qint64, qint64>(imported, imported)));
+    for (qsizetype i = 1; i < heard.size(); ++i)
+        QVERIFY(heard.at(i).first >= heard.at(i - 1).first);
+    // Before the fill and after it another desk writes at once; in between only where
+    // each batch is a transaction of its own.
+    QList<int> writes(heard.size(), oneTransaction ? SQLITE_BUSY : SQLITE_OK);
+    writes.first() = writes.last() = SQLITE_OK;
+    QCOMPARE(otherDeskWrites, writes);
+
+    QCOMPARE(db.scalar(u"SELECT count(*) FROM B1 WHERE K5 = '' OR K6 = '' OR K8 = '' OR K9 = '' "
+                       "OR K10 = ''"_s),
+        u"0"_s);
+    QCOMPARE(db.scalar(u"SELECT K5 FROM B1 WHERE CODIGO = '04500'"_s),
+        registerSearchKey(u"NOME 4500"_s));
+    QCOMPARE(db.scalar(schema), indexesBefore);
+    // Nothing to fill any more: the next look-up writes nothing and reports nothing.
+    heard.clear();
+    QVERIFY(repo.codeByPhone(u"C8"_s, u"TEL 1"_s));
+    QVERIFY(heard.isEmpty());
+}
+
+void tst_RegisterRepository::namesStartingWith_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("accents count, the plain ones") << u"MA"_s << 10
+                                                  << QStringList { u"maria josé"_s,
+                                                         u"MARIA LIMA"_s, u"MARIÃO"_s };
+    QTest::newRow("accents count, the accented one") << u"má"_s << 10
+                                                    << QStringList { u"MÁRCIO SILVA"_s };
+    QTest::newRow("in dictionary order") << u"JO"_s << 10
+                                         << QStringList { u"JOANA"_s, u"JOÃO"_s, u"JOSÉ"_s };
+    QTest::newRow("first letter plain") << u"e"_s << 10 << QStringList { u"erica"_s };
+    QTest::newRow("first letter accented") << u"É"_s << 10 << QStringList { u"ÉRICA"_s };
+    QTest::newRow("the first ones only") << u"ma"_s << 2
+                                         << QStringList { u"maria josé"_s, u"MARIA LIMA"_s };
+    QTest::newRow("none") << u"X"_s << 10 << QStringList {};
+}
+
+// The names a name box offers: those that begin with the text typed, letter case
+// ignored and accents counting, read straight from the index of the accented name,
+// also in a file set up before that index existed.
+void tst_RegisterRepository::namesStartingWith()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, limit);
+    QFETCH(QStringList, names);
+    const RegisterDescription &d = registerDescription(RegisterKind::Client);
+    const RegisterRepository repo(d);
+    for (const QString &name : { u"MÁRCIO SILVA"_s, u"MARIA LIMA"_s, u"maria josé"_s,
+             u"MARIÃO"_s, u"JOSÉ"_s, u"JOÃO"_s, u"JOANA"_s, u"ÉRICA"_s, u"erica"_s })
+        repo.save(record({ { u"C5"_s, name } }), repo.nextCode(), 0);
+    Database db(d.fileName);
+    db.exec(u"DROP INDEX B1_K5A"_s);
+
+    QCOMPARE(repo.namesStartingWith(typed, limit), names);
+    QCOMPARE(db.scalar(u"SELECT count(*) FROM sqlite_master WHERE name = 'B1_K5A'"_s), u"1"_s);
+    const RecordSet plan = db.query(u"EXPLAIN QUERY PLAN SELECT C5 FROM B1 "
+                                    "WHERE substr(K5, instr(K5, char(1)) + 1) >= 'ma' "
+                                    "AND substr(K5, instr(K5, char(1)) + 1) < 'mb' "
+                                    "ORDER BY substr(K5, instr(K5, char(1)) + 1), CODIGO LIMIT 5"_s);
+    QStringList steps;
+    for (int i = 0; i < plan.recordCount(); ++i)
+        steps << plan.text(i, u"detail"_s);
+    QCOMPARE(steps, QStringList { u"SEARCH B1 USING INDEX B1_K5A (<expr>>? AND <expr><?)"_s });
+}

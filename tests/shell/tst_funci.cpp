@@ -44,6 +44,8 @@ private slots:
     void deleteAsksAndRemovesOnlyThatUser();
     void deleteKeepsSomeoneWhoCanAddUsers_data();
     void deleteKeepsSomeoneWhoCanAddUsers();
+    void saveKeepsSomeoneWhoCanAddUsers_data();
+    void saveKeepsSomeoneWhoCanAddUsers();
     void twoDesksEditOneEmployee_data();
     void twoDesksEditOneEmployee();
     void commissionTakesDigitsOnly();
@@ -405,6 +407,58 @@ void tst_Funci::deleteKeepsSomeoneWhoCanAddUsers()
     QCOMPARE(rightsOf(ana).recordCount(), refusal.isEmpty() ? 0 : 16);
     // A refused delete leaves the employee on screen.
     QCOMPARE(w.cd->text().isEmpty(), refusal.isEmpty());
+    w.close();
+}
+
+void tst_Funci::saveKeepsSomeoneWhoCanAddUsers_data()
+{
+    QTest::addColumn<QStringList>("brunoGranted"); // ANA may open "Funcionários"
+    QTest::addColumn<bool>("byName"); // a new screen with ANA's name, else ANA picked
+    QTest::addColumn<bool>("refused");
+    const QStringList manager = { u"Funcionários"_s };
+    QTest::newRow("the last who may add users, picked") << QStringList { u"Caixa"_s } << false
+                                                        << true;
+    QTest::newRow("the last who may add users, by name") << QStringList { u"Caixa"_s } << true
+                                                         << true;
+    QTest::newRow("another may add users") << manager << false << false;
+    QTest::newRow("another may add users, by name") << manager << true << false;
+}
+
+// A save that takes "Funcionários" away from its last holder is refused like the
+// delete: nothing is written, and the screen keeps what was typed.
+void tst_Funci::saveKeepsSomeoneWhoCanAddUsers()
+{
+    QFETCH(QStringList, brunoGranted);
+    QFETCH(bool, byName);
+    QFETCH(bool, refused);
+    const qint64 ana = shelltest::addUser(u"ANA"_s, u"a"_s, { u"Funcionários"_s, u"Caixa"_s });
+    shelltest::addUser(u"BRUNO"_s, u"b"_s, brunoGranted);
+    const QVector<ModuleRight> before = userRights(ana);
+    funci w;
+    QVERIFY(shelltest::activate(&w));
+    if (byName) {
+        // Every right "Não", as a new screen shows them.
+        type(w.X1, u"ana"_s);
+    } else {
+        doubleClick(w, w.Grid1, 1, 0);
+        QCOMPARE(w.Grid2->textMatrix(5, 0), u"Funcionários"_s);
+        doubleClick(w, w.Grid2, 5, 1);
+        QCOMPARE(w.Grid2->textMatrix(5, 1), u"Não"_s);
+    }
+    QTest::mouseClick(w.Command16, Qt::LeftButton);
+
+    if (refused) {
+        QCOMPARE(m_fixture.messages().shown(),
+            QStringList { u"Nenhum outro usuário tem acesso a Funcionários: este acesso não "
+                          "pode ser retirado, ou ninguém mais poderia cadastrar usuários. "
+                          "Nada foi gravado."_s });
+        QVERIFY(userRights(ana) == before);
+        QCOMPARE(employeeByCd(ana)->x1, u"ANA"_s);
+        QCOMPARE(w.Grid2->textMatrix(5, 1), u"Não"_s);
+    } else {
+        QCOMPARE(m_fixture.messages().shown(), QStringList { u"Operação realizada com sucesso."_s });
+        QVERIFY(!grantedModules(userRights(ana)).contains(u"Funcionários"_s));
+    }
     w.close();
 }
 
