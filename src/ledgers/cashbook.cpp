@@ -16,11 +16,25 @@ namespace {
     // engine on the list's own index rather than a walk of the row identities.
     const QString kListed = u"+ID <= :listed"_s;
 
-    // A file set up before it kept the codes' integer value (N) lists by the expression.
-    bool keepsCodeValue(const Database &db)
+    bool hasIndex(const Database &db, const QString &name)
     {
-        return !db.scalar(u"SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'cada_N'"_s)
+        return !db.scalar(u"SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = :n"_s,
+                      { { u":n"_s, name } })
                     .isEmpty();
+    }
+
+    // A file set up before it kept the codes' integer value (N) lists by the expression.
+    bool keepsCodeValue(const Database &db) { return hasIndex(db, u"cada_N"_s); }
+
+    // Walking the code index costs every row between a period's lowest and highest code;
+    // sorting the period costs all its rows at every page and count statement. Entries
+    // recorded out of their day's turn (a late entry for an old day) can spread a short
+    // period's codes over years of others: such a period is sorted, unless it holds so
+    // many rows that each sort would outlast an idle slice.
+    bool walksCodes(qint64 rows, qint64 lowest, qint64 highest)
+    {
+        constexpr qint64 sortedAtMost = 50000;
+        return highest - lowest < 2 * rows + PagedModel::pageSize || rows > sortedAtMost;
     }
 
     // The operation words as SQL literals: program constants, never typed text.
@@ -43,9 +57,9 @@ namespace {
     // dates and operation read from the index itself: each page and each count statement
     // starts where the last stopped (the date index would have every statement sort the
     // whole period again). The plus keeps the engine off the date index.
-    std::pair<QString, Params> listingFilter(const CashListingRequest &r, bool codeValue)
+    std::pair<QString, Params> listingFilter(const CashListingRequest &r)
     {
-        const QString period = codeValue
+        const QString period = r.walkCodes
             ? u"N >= :n1 AND N <= :n2 AND +A1 BETWEEN :d1 AND :d2 AND "_s
             : u"A1 BETWEEN :d1 AND :d2 AND "_s;
         QString where;
@@ -72,9 +86,12 @@ namespace {
             { u":listed"_s, r.listedUpTo } };
         if (r.kind == CashListing::Group)
             params.append({ u":group"_s, r.group });
-        else if (codeValue)
+        else if (r.walkCodes)
             params.append({ { u":n1"_s, r.lowestCode }, { u":n2"_s, r.highestCode } });
-        return { u"cada WHERE "_s + where + u" AND "_s + kListed, params };
+        // A period that is sorted is read from the date index, never walked in code order
+        // from each page start to the end of the book.
+        const QString table = r.sortByDateIndex ? u"cada INDEXED BY cada_A1"_s : u"cada"_s;
+        return { table + u" WHERE "_s + where + u" AND "_s + kListed, params };
     }
 
     const QString kTooLarge = u"os valores somados passam do maior total que o caixa pode guardar."_s;
@@ -192,14 +209,18 @@ namespace CashBook {
         request.listedUpTo = db.scalar(u"SELECT coalesce(max(ID), 0) FROM cada"_s).toLongLong();
         if (codeValue && request.kind != CashListing::All && request.kind != CashListing::Group) {
             const RecordSet span = db.query(
-                u"SELECT coalesce(min(N), 1), coalesce(max(N), 0) FROM cada WHERE A1 BETWEEN :d1 AND :d2"_s,
+                u"SELECT count(*), coalesce(min(N), 1), coalesce(max(N), 0) FROM cada "
+                "WHERE A1 BETWEEN :d1 AND :d2"_s,
                 { { u":d1"_s, request.first }, { u":d2"_s, request.last } });
-            request.lowestCode = span.value(0).toLongLong();
-            request.highestCode = span.value(1).toLongLong();
+            request.lowestCode = span.value(1).toLongLong();
+            request.highestCode = span.value(2).toLongLong();
+            request.walkCodes = walksCodes(
+                span.value(0).toLongLong(), request.lowestCode, request.highestCode);
+            request.sortByDateIndex = !request.walkCodes && hasIndex(db, u"cada_A1"_s);
         }
 
         CashListed listed;
-        const auto [from, params] = listingFilter(request, codeValue);
+        const auto [from, params] = listingFilter(request);
         PagedQuery &q = listed.query;
         q.fileName = cashFileName();
         q.columns = { u"A1"_s, u"A2"_s, u"A3"_s, u"A4"_s, u"A6"_s, u"A7"_s,

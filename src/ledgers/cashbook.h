@@ -55,9 +55,12 @@ struct CashListingRequest
     // The highest row identity when the list was made: the list is the rows up to it.
     qint64 listedUpTo = 0;
     // The lowest and highest code value (N) among the period's entries when the list was
-    // made: the listings of a period walk the code order between them alone.
+    // made; with walkCodes a period is read along the code order between them alone, and
+    // otherwise sorted (from the date index where the file has it).
     qint64 lowestCode = 1;
     qint64 highestCode = 0;
+    bool walkCodes = false;
+    bool sortByDateIndex = false;
 };
 
 // A listing as made at one moment: its query, and the totals of the rows it admits.

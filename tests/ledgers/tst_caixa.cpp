@@ -446,21 +446,28 @@ private slots:
     // A period's listings page and count in code order over pages and count statements,
     // leaving out the entries of other days that lie between its codes: in a file of this
     // version, in one whose indexes are those of the version before, and in one made
-    // before the code value was kept. Back-dated entries come last, a code that is not a
-    // number first.
+    // before the code value was kept. An entry recorded late for a day of the period comes
+    // last, whether its code follows the period's closely or lies far beyond; a code that
+    // is not a number comes first.
     void periodPagesInCodeOrder_data()
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("late");
         for (const QString &file : { u"this version"_s, u"indexes before"_s, u"made before"_s }) {
-            QTest::addRow("%s, period", qPrintable(file)) << file << int(CashListing::Period);
-            QTest::addRow("%s, debits", qPrintable(file)) << file << int(CashListing::Debits);
+            for (const QString &late : { u"0003001"_s, u"9000000"_s }) {
+                QTest::addRow("%s, period, late %s", qPrintable(file), qPrintable(late))
+                    << file << int(CashListing::Period) << late;
+                QTest::addRow("%s, debits, late %s", qPrintable(file), qPrintable(late))
+                    << file << int(CashListing::Debits) << late;
+            }
         }
     }
     void periodPagesInCodeOrder()
     {
         QFETCH(QString, file);
         QFETCH(int, kind);
+        QFETCH(QString, late);
         Database db(cashFileName());
         if (file != u"this version"_s) {
             for (const QString &sql : { u"DROP INDEX cada_N"_s, u"DROP INDEX cada_A1"_s,
@@ -479,8 +486,9 @@ private slots:
                 "INSERT INTO cada (codigo, A1, A2, A5) SELECT printf('%07d', i), "
                 "CASE WHEN i % 3 = 0 THEN '2026-01-15' ELSE printf('2026-02-%02d', 1 + i % 28) END, "
                 "CASE WHEN i % 2 = 0 THEN 'DÉBITO' ELSE 'CRÉDITO' END, i FROM c"_s);
-        db.exec(u"INSERT INTO cada (codigo, A1, A2, A5) VALUES ('9000000', '2026-02-03', 'DÉBITO', 7), "
-                "('X1', '2026-02-27', 'DÉBITO', 5), ('9000001', '2026-03-01', 'DÉBITO', 9)"_s);
+        db.exec(u"INSERT INTO cada (codigo, A1, A2, A5) VALUES (:late, '2026-02-03', 'DÉBITO', 7), "
+                "('X1', '2026-02-27', 'DÉBITO', 5), ('9000001', '2026-03-01', 'DÉBITO', 9)"_s,
+            { { u":late"_s, late } });
         QStringList expected { u"X1"_s };
         Money debits = Money::fromCents(5 + 7);
         Money credits;
@@ -490,7 +498,7 @@ private slots:
             expected << u"%1"_s.arg(i, 7, 10, QLatin1Char('0'));
             (i % 2 == 0 ? debits : credits) = (i % 2 == 0 ? debits : credits) + Money::fromCents(i);
         }
-        expected << u"9000000"_s;
+        expected << late;
         if (kind == int(CashListing::Debits))
             credits = Money();
 
