@@ -1,6 +1,7 @@
 // The cash book at 1,000,000 entries (VELONIX_BENCH_ROWS for another size): opening CAIXA,
 // "Iniciar", a save, a month's period listing and "> Ver todos" to their first frame, and
-// the count each listing leaves running after it, each beside the same work on raw SQLite
+// the count each listing leaves running after it (the month's also after an entry recorded
+// late for one of its days), each beside the same work on raw SQLite
 // (one kept connection, statements prepared once).
 
 #include "benchraw.h"
@@ -224,14 +225,18 @@ std::unique_ptr<CAIXA> periodWindow()
     return w;
 }
 
-// What a listing reads before its first frame: the highest row identity, the totals
-// (from the day totals) and the first page. No count: the list counts later.
+// What a listing reads before its first frame: the highest row identity, for a period the
+// span of its codes, the totals (from the day totals) and the first page. No count: the
+// list counts later.
 struct RawListing
 {
     RawListing(const char *where, const char *order, bool period)
     {
         RawDb &db = rawCash();
         top = db.prepare("SELECT max(ID) FROM cada");
+        if (period)
+            span = db.prepare("SELECT coalesce(min(N), 1), coalesce(max(N), 0) FROM cada WHERE A1 "
+                              "BETWEEN ? AND ?");
         sums = db.prepare(period ? "SELECT sum(DE), sum(CR) FROM cada_day WHERE A1 BETWEEN ? AND ?"
                                  : "SELECT sum(DE), sum(CR) FROM cada_day");
         const std::string from = std::string(" FROM cada WHERE ") + where + " AND +ID <= :top";
@@ -240,7 +245,7 @@ struct RawListing
                               .c_str());
         count = db.prepare(("SELECT count(*)" + from).c_str());
         if (period) {
-            for (sqlite3_stmt *s : { sums, page, count }) {
+            for (sqlite3_stmt *s : { span, sums, page, count }) {
                 sqlite3_bind_text(s, 1, monthStart.c_str(), -1, SQLITE_STATIC);
                 sqlite3_bind_text(s, 2, monthEnd.c_str(), -1, SQLITE_STATIC);
             }
@@ -248,7 +253,7 @@ struct RawListing
     }
     ~RawListing()
     {
-        for (sqlite3_stmt *s : { top, sums, page, count })
+        for (sqlite3_stmt *s : { top, span, sums, page, count })
             sqlite3_finalize(s);
     }
     long long bound()
@@ -258,6 +263,14 @@ struct RawListing
         sqlite3_reset(top);
         for (sqlite3_stmt *s : { page, count })
             sqlite3_bind_int64(s, sqlite3_bind_parameter_index(s, ":top"), id);
+        if (span) {
+            sqlite3_step(span);
+            for (sqlite3_stmt *s : { page, count }) {
+                sqlite3_bind_int64(s, 3, sqlite3_column_int64(span, 0));
+                sqlite3_bind_int64(s, 4, sqlite3_column_int64(span, 1));
+            }
+            sqlite3_reset(span);
+        }
         return id;
     }
     void firstFrame()
@@ -269,12 +282,15 @@ struct RawListing
     void countAll() { RawDb::drain(count); }
 
     sqlite3_stmt *top = nullptr;
+    sqlite3_stmt *span = nullptr;
     sqlite3_stmt *sums = nullptr;
     sqlite3_stmt *page = nullptr;
     sqlite3_stmt *count = nullptr;
 };
 
-const char *kMonthWhere = "A1 BETWEEN ?1 AND ?2 AND A2 IN ('DÉBITO', 'CRÉDITO')";
+// The month in code order, walked along the code index between the month's codes.
+const char *kMonthWhere
+    = "N >= ?3 AND N <= ?4 AND +A1 BETWEEN ?1 AND ?2 AND A2 IN ('DÉBITO', 'CRÉDITO')";
 
 void BM_MonthListing(benchmark::State &state)
 {
@@ -308,6 +324,43 @@ void BM_MonthListingCount_Raw(benchmark::State &state)
         raw.countAll();
 }
 BENCHMARK(BM_MonthListingCount_Raw)->Unit(benchmark::kMillisecond);
+
+// The same month after one entry was recorded late for one of its days: its code lies
+// past every other, so the month's codes spread over the rest of the book.
+void postLateEntry()
+{
+    sqlite3_stmt *s = rawCash().prepare("INSERT INTO cada (codigo, A1, A2, A5) VALUES ("
+                                        "'9999999', ?, 'DÉBITO', 100)");
+    sqlite3_bind_text(s, 1, monthStart.c_str(), -1, SQLITE_STATIC);
+    sqlite3_step(s);
+    sqlite3_finalize(s);
+}
+
+void BM_MonthLateCount(benchmark::State &state)
+{
+    const long long before = largestId();
+    postLateEntry();
+    {
+        std::unique_ptr<CAIXA> w = periodWindow();
+        timeIdleCounts(state, [&] { return listAndPaint(*w, CashListing::Period); });
+    }
+    removeAddedSince(before);
+}
+BENCHMARK(BM_MonthLateCount)->Unit(benchmark::kMillisecond);
+
+void BM_MonthLateCount_Raw(benchmark::State &state)
+{
+    const long long before = largestId();
+    postLateEntry();
+    {
+        RawListing raw("A1 BETWEEN ?1 AND ?2 AND A2 IN ('DÉBITO', 'CRÉDITO')", "N, ID", true);
+        raw.bound();
+        for (auto _ : state)
+            raw.countAll();
+    }
+    removeAddedSince(before);
+}
+BENCHMARK(BM_MonthLateCount_Raw)->Unit(benchmark::kMillisecond);
 
 void BM_VerTodos(benchmark::State &state)
 {

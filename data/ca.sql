@@ -19,12 +19,14 @@ CREATE TABLE cada (
 CREATE INDEX cada_codigo_n ON cada (CAST(codigo AS INTEGER));
 -- N is the code's integer value, kept by the file itself for rows written by any tool:
 -- the lists in code order seek it with their page start (an expression index cannot be
--- sought by a row value) and count along it.
-CREATE INDEX cada_N ON cada (N, ID);
+-- sought by a row value) and count along it; a period's list reads its dates and
+-- operations from the index on the way.
+CREATE INDEX cada_N ON cada (N, ID, A1, A2);
 CREATE TRIGGER cada_numbered AFTER INSERT ON cada BEGIN UPDATE cada SET N = CAST(NEW.codigo AS INTEGER) WHERE ID = NEW.ID; END;
 CREATE TRIGGER cada_renumbered AFTER UPDATE OF codigo ON cada BEGIN UPDATE cada SET N = CAST(NEW.codigo AS INTEGER) WHERE ID = NEW.ID; END;
--- The day view and the balances read dates, operation and amount from this index alone.
-CREATE INDEX cada_A1 ON cada (A1, A2, A5);
+-- The day view and the balances read dates, operation and amount from this index alone,
+-- and a period's listing the span of its codes.
+CREATE INDEX cada_A1 ON cada (A1, A2, A5, N);
 -- The period listing of one group.
 CREATE INDEX cada_A7 ON cada (A7, A1);
 -- Each day's debits and credits, kept by the file itself as entries come and go, so

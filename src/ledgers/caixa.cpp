@@ -557,14 +557,13 @@ void CAIXA::list(CashListing kind)
         return;
     }
     guarded(this, [&] {
-        request = CashBook::listed(request);
-        const auto [debits, credits] = CashBook::listingTotals(request);
-        Grid2->pagedModel()->setQuery(CashBook::listing(request));
+        const CashListed listed = CashBook::list(
+            request, [&](const PagedQuery &query) { Grid2->pagedModel()->setQuery(query); });
         Grid2->hideColumn(9);
         for (int c = 0; c < 9; ++c)
             Grid2->setColumnWidth(c, columnWidth(Grid2->fontMetrics(), kPeriodColumns[c]));
-        TT1->setText(debits.format());
-        TT2->setText(credits.format());
+        TT1->setText(listed.debits.format());
+        TT2->setText(listed.credits.format());
     });
 }
 

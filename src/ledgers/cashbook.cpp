@@ -16,11 +16,25 @@ namespace {
     // engine on the list's own index rather than a walk of the row identities.
     const QString kListed = u"+ID <= :listed"_s;
 
-    // A file set up before it kept the codes' integer value (N) lists by the expression.
-    bool keepsCodeValue(const Database &db)
+    bool hasIndex(const Database &db, const QString &name)
     {
-        return !db.scalar(u"SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'cada_N'"_s)
+        return !db.scalar(u"SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = :n"_s,
+                      { { u":n"_s, name } })
                     .isEmpty();
+    }
+
+    // A file set up before it kept the codes' integer value (N) lists by the expression.
+    bool keepsCodeValue(const Database &db) { return hasIndex(db, u"cada_N"_s); }
+
+    // Walking the code index costs every row between a period's lowest and highest code;
+    // sorting the period costs all its rows at every page and count statement. Entries
+    // recorded out of their day's turn (a late entry for an old day) can spread a short
+    // period's codes over years of others: such a period is sorted, unless it holds so
+    // many rows that each sort would outlast an idle slice.
+    bool walksCodes(qint64 rows, qint64 lowest, qint64 highest)
+    {
+        constexpr qint64 sortedAtMost = 50000;
+        return highest - lowest < 2 * rows + PagedModel::pageSize || rows > sortedAtMost;
     }
 
     // The operation words as SQL literals: program constants, never typed text.
@@ -38,10 +52,16 @@ namespace {
     }
 
     // The filter of a listing after FROM, with its bound values. The operation words are
-    // compared exactly; any other word is neither listed nor counted.
+    // compared exactly; any other word is neither listed nor counted. A period listed in
+    // code order walks the code index between the period's lowest and highest code,
+    // dates and operation read from the index itself: each page and each count statement
+    // starts where the last stopped (the date index would have every statement sort the
+    // whole period again). The plus keeps the engine off the date index.
     std::pair<QString, Params> listingFilter(const CashListingRequest &r)
     {
-        const QString period = u"A1 BETWEEN :d1 AND :d2 AND "_s;
+        const QString period = r.walkCodes
+            ? u"N >= :n1 AND N <= :n2 AND +A1 BETWEEN :d1 AND :d2 AND "_s
+            : u"A1 BETWEEN :d1 AND :d2 AND "_s;
         QString where;
         switch (r.kind) {
         case CashListing::Period:
@@ -58,14 +78,20 @@ namespace {
             // and the pages in code order come from their indexes.
             return { u"cada WHERE "_s + kListed, { { u":listed"_s, r.listedUpTo } } };
         case CashListing::Group:
-            where = u"A7 = :group AND "_s + period + bothWords();
+            // By date within one group: the group index serves that order.
+            where = u"A7 = :group AND A1 BETWEEN :d1 AND :d2 AND "_s + bothWords();
             break;
         }
         Params params { { u":d1"_s, r.first }, { u":d2"_s, r.last },
             { u":listed"_s, r.listedUpTo } };
         if (r.kind == CashListing::Group)
             params.append({ u":group"_s, r.group });
-        return { u"cada WHERE "_s + where + u" AND "_s + kListed, params };
+        else if (r.walkCodes)
+            params.append({ { u":n1"_s, r.lowestCode }, { u":n2"_s, r.highestCode } });
+        // A period that is sorted is read from the date index, never walked in code order
+        // from each page start to the end of the book.
+        const QString table = r.sortByDateIndex ? u"cada INDEXED BY cada_A1"_s : u"cada"_s;
+        return { table + u" WHERE "_s + where + u" AND "_s + kListed, params };
     }
 
     const QString kTooLarge = u"os valores somados passam do maior total que o caixa pode guardar."_s;
@@ -153,23 +179,49 @@ namespace CashBook {
         return d;
     }
 
-    CashListingRequest listed(CashListingRequest request)
+    CashListed list(CashListingRequest request, const std::function<void(const PagedQuery &)> &read)
     {
-        request.listedUpTo
-            = Database(cashFileName()).scalar(u"SELECT coalesce(max(ID), 0) FROM cada"_s).toLongLong();
-        return request;
-    }
-
-    PagedQuery listing(const CashListingRequest &request)
-    {
-        const auto [from, params] = listingFilter(request);
         Database db(cashFileName());
         const bool codeValue = keepsCodeValue(db);
         // The file gives every row its N as it is written; a row that still lacks one (the
-        // column emptied by hand) would list before all others: it gets it back first.
+        // column emptied by hand) would list before all others: it gets it back first,
+        // before the read below, which writes nothing.
         if (codeValue && !db.scalar(u"SELECT 1 FROM cada WHERE N IS NULL LIMIT 1"_s).isEmpty())
             db.exec(u"UPDATE cada SET N = CAST(codigo AS INTEGER) WHERE N IS NULL"_s);
-        PagedQuery q;
+
+        // One read transaction: from its first read until it ends no other desk's write
+        // can commit, so an entry posted meanwhile is in none of the bound, the totals and
+        // the first page. The pages read later leave it out by the bound.
+        db.exec(u"BEGIN"_s);
+        struct EndRead
+        {
+            const Database &db;
+            ~EndRead()
+            {
+                // Ending a read writes nothing and cannot wait for a lock.
+                try {
+                    db.exec(u"COMMIT"_s);
+                } catch (const DbError &) {
+                }
+            }
+        } endRead { db };
+
+        request.listedUpTo = db.scalar(u"SELECT coalesce(max(ID), 0) FROM cada"_s).toLongLong();
+        if (codeValue && request.kind != CashListing::All && request.kind != CashListing::Group) {
+            const RecordSet span = db.query(
+                u"SELECT count(*), coalesce(min(N), 1), coalesce(max(N), 0) FROM cada "
+                "WHERE A1 BETWEEN :d1 AND :d2"_s,
+                { { u":d1"_s, request.first }, { u":d2"_s, request.last } });
+            request.lowestCode = span.value(1).toLongLong();
+            request.highestCode = span.value(2).toLongLong();
+            request.walkCodes = walksCodes(
+                span.value(0).toLongLong(), request.lowestCode, request.highestCode);
+            request.sortByDateIndex = !request.walkCodes && hasIndex(db, u"cada_A1"_s);
+        }
+
+        CashListed listed;
+        const auto [from, params] = listingFilter(request);
+        PagedQuery &q = listed.query;
         q.fileName = cashFileName();
         q.columns = { u"A1"_s, u"A2"_s, u"A3"_s, u"A4"_s, u"A6"_s, u"A7"_s,
             amountUnder(cashDebit()) + u" AS DE"_s, amountUnder(cashCredit()) + u" AS CR"_s,
@@ -177,30 +229,34 @@ namespace CashBook {
         q.from = from;
         q.params = params;
         q.order = listingOrder(request.kind, codeValue);
-        return q;
-    }
 
-    std::pair<Money, Money> listingTotals(const CashListingRequest &request)
-    {
-        Database db(cashFileName());
         switch (request.kind) {
         case CashListing::Period:
-            return dayTotals(db, request.first, request.last);
+            std::tie(listed.debits, listed.credits) = dayTotals(db, request.first, request.last);
+            break;
         case CashListing::Debits:
-            return { dayTotals(db, request.first, request.last).first, Money() };
+            listed.debits = dayTotals(db, request.first, request.last).first;
+            break;
         case CashListing::Credits:
-            return { Money(), dayTotals(db, request.first, request.last).second };
+            listed.credits = dayTotals(db, request.first, request.last).second;
+            break;
         case CashListing::All:
             // Every day: ISO dates sort between these two.
-            return dayTotals(db, u"0000-00-00"_s, u"9999-99-99"_s);
-        case CashListing::Group:
+            std::tie(listed.debits, listed.credits)
+                = dayTotals(db, u"0000-00-00"_s, u"9999-99-99"_s);
+            break;
+        case CashListing::Group: {
+            const RecordSet r = db.query(u"SELECT sum(%1), sum(%2) FROM %3"_s.arg(
+                                             amountUnder(cashDebit()), amountUnder(cashCredit()), from),
+                params);
+            listed.debits = centsOf(r.value(0));
+            listed.credits = centsOf(r.value(1));
             break;
         }
-        const auto [from, params] = listingFilter(request);
-        const RecordSet r = db.query(u"SELECT sum(%1), sum(%2) FROM %3"_s.arg(
-                                         amountUnder(cashDebit()), amountUnder(cashCredit()), from),
-            params);
-        return { centsOf(r.value(0)), centsOf(r.value(1)) };
+        }
+        if (read)
+            read(listed.query);
+        return listed;
     }
 
     bool remove(qint64 id)

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 namespace velonix {
 
 // One stored cash entry as the views list it.
@@ -52,6 +54,21 @@ struct CashListingRequest
     QString group; // matched exactly, as typed
     // The highest row identity when the list was made: the list is the rows up to it.
     qint64 listedUpTo = 0;
+    // The lowest and highest code value (N) among the period's entries when the list was
+    // made; with walkCodes a period is read along the code order between them alone, and
+    // otherwise sorted (from the date index where the file has it).
+    qint64 lowestCode = 1;
+    qint64 highestCode = 0;
+    bool walkCodes = false;
+    bool sortByDateIndex = false;
+};
+
+// A listing as made at one moment: its query, and the totals of the rows it admits.
+struct CashListed
+{
+    PagedQuery query;
+    Money debits;
+    Money credits;
 };
 
 // The cash book's reads and its delete, on CA.MDB (the postings are PostCashEntry's).
@@ -66,14 +83,14 @@ namespace CashBook {
     inline constexpr const char16_t *balanceStart = u"1980-01-01";
 
     CashDay day(const QString &isoDay);
-    // The request bounded by the rows stored now: what a list made now shows.
-    CashListingRequest listed(CashListingRequest request);
-    // The query of a listing, for the period grid and for the period report: columns
-    // A1 (ISO date), A2, A3, A4, A6, A7, debit and credit (centavos, Null on the other
-    // operation), codigo, ID.
-    PagedQuery listing(const CashListingRequest &request);
-    // The listing's totals, summed by the database: debits and credits.
-    std::pair<Money, Money> listingTotals(const CashListingRequest &request);
+    // Makes a listing of the rows stored now. Its query (for the period grid and the
+    // period report) has the columns A1 (ISO date), A2, A3, A4, A6, A7, debit and credit
+    // (centavos, Null on the other operation), codigo, ID. Its bound, its totals and what
+    // `read` reads through the query before it returns (the grid's first page) come from
+    // one read of the file, which no other desk's write enters: grid, totals and paper
+    // hold the same entries.
+    CashListed list(CashListingRequest request,
+        const std::function<void(const PagedQuery &)> &read = {});
     // Removes the entry with this row identity; false when it is gone (nothing removed).
     bool remove(qint64 id);
 

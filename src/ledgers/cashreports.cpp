@@ -35,7 +35,10 @@ ReportControl cashDayReport(QWidget *window, const QString &isoDay, const QStrin
 ReportControl cashPeriodReport(QWidget *window, const PagedModel &grid)
 {
     QVector<QVector<QVariant>> rows;
-    for (const auto &r : listedRows(grid).rows())
+    // Kept whole while its rows are copied: a loop over the rows of a temporary would
+    // read them after it is gone.
+    const RecordSet listed = listedRows(grid);
+    for (const auto &r : listed.rows())
         rows.append(r.mid(0, 8));
     ReportControl report(window);
     report.setReportFile(u"TMP.rpt"_s);

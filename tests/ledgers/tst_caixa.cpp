@@ -27,6 +27,11 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <sqlite3.h>
+
+#include <chrono>
+#include <future>
+
 using namespace Qt::StringLiterals;
 using namespace velonix;
 
@@ -416,6 +421,7 @@ private slots:
         if (older) {
             for (const QString &sql : { u"DROP TRIGGER cada_numbered"_s,
                      u"DROP TRIGGER cada_renumbered"_s, u"DROP INDEX cada_N"_s,
+                     u"DROP INDEX cada_A1"_s, u"CREATE INDEX cada_A1 ON cada (A1, A2, A5)"_s,
                      u"ALTER TABLE cada DROP COLUMN N"_s })
                 db.exec(sql);
         }
@@ -435,6 +441,128 @@ private slots:
             (QStringList { u"0000001"_s, u"00000002"_s, u"9999999"_s, u"10000000"_s }));
         QCOMPARE(w.TT2->text(), u"3,00"_s);
         QCOMPARE(m_fixture.messages().shown(), QStringList());
+    }
+
+    // A period's listings page and count in code order over pages and count statements,
+    // leaving out the entries of other days that lie between its codes: in a file of this
+    // version, in one whose indexes are those of the version before, and in one made
+    // before the code value was kept. An entry recorded late for a day of the period comes
+    // last, whether its code follows the period's closely or lies far beyond; a code that
+    // is not a number comes first.
+    void periodPagesInCodeOrder_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("late");
+        for (const QString &file : { u"this version"_s, u"indexes before"_s, u"made before"_s }) {
+            for (const QString &late : { u"0003001"_s, u"9000000"_s }) {
+                QTest::addRow("%s, period, late %s", qPrintable(file), qPrintable(late))
+                    << file << int(CashListing::Period) << late;
+                QTest::addRow("%s, debits, late %s", qPrintable(file), qPrintable(late))
+                    << file << int(CashListing::Debits) << late;
+            }
+        }
+    }
+    void periodPagesInCodeOrder()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, kind);
+        QFETCH(QString, late);
+        Database db(cashFileName());
+        if (file != u"this version"_s) {
+            for (const QString &sql : { u"DROP INDEX cada_N"_s, u"DROP INDEX cada_A1"_s,
+                     u"CREATE INDEX cada_A1 ON cada (A1, A2, A5)"_s })
+                db.exec(sql);
+        }
+        if (file == u"indexes before"_s)
+            db.exec(u"CREATE INDEX cada_N ON cada (N, ID)"_s);
+        if (file == u"made before"_s) {
+            for (const QString &sql : { u"DROP TRIGGER cada_numbered"_s,
+                     u"DROP TRIGGER cada_renumbered"_s, u"ALTER TABLE cada DROP COLUMN N"_s })
+                db.exec(sql);
+        }
+        // 3,000 entries; every third one dated in January, the rest over February.
+        db.exec(u"WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 3000) "
+                "INSERT INTO cada (codigo, A1, A2, A5) SELECT printf('%07d', i), "
+                "CASE WHEN i % 3 = 0 THEN '2026-01-15' ELSE printf('2026-02-%02d', 1 + i % 28) END, "
+                "CASE WHEN i % 2 = 0 THEN 'DÉBITO' ELSE 'CRÉDITO' END, i FROM c"_s);
+        db.exec(u"INSERT INTO cada (codigo, A1, A2, A5) VALUES (:late, '2026-02-03', 'DÉBITO', 7), "
+                "('X1', '2026-02-27', 'DÉBITO', 5), ('9000001', '2026-03-01', 'DÉBITO', 9)"_s,
+            { { u":late"_s, late } });
+        QStringList expected { u"X1"_s };
+        Money debits = Money::fromCents(5 + 7);
+        Money credits;
+        for (int i = 1; i <= 3000; ++i) {
+            if (i % 3 == 0 || (kind == int(CashListing::Debits) && i % 2 != 0))
+                continue;
+            expected << u"%1"_s.arg(i, 7, 10, QLatin1Char('0'));
+            (i % 2 == 0 ? debits : credits) = (i % 2 == 0 ? debits : credits) + Money::fromCents(i);
+        }
+        expected << late;
+        if (kind == int(CashListing::Debits))
+            credits = Money();
+
+        CAIXA w;
+        w.k1->setValue(u"01/02/2026"_s);
+        w.k2->setValue(u"28/02/2026"_s);
+        w.list(CashListing(kind));
+        PagedModel *model = w.Grid2->pagedModel();
+        QTRY_VERIFY(model->counted());
+        QStringList listed;
+        for (int r = 0; r < model->rowCount(); ++r)
+            listed << model->text(r, 8);
+        QCOMPARE(listed.size(), expected.size());
+        QCOMPARE(listed, expected);
+        QCOMPARE(w.TT1->text(), debits.format());
+        QCOMPARE(w.TT2->text(), credits.format());
+        QCOMPARE(m_fixture.messages().shown(), QStringList());
+    }
+
+    // Another desk's entry posted while a listing is read waits until the listing has
+    // read its bound, its totals and its first page, and then lands: it is in none of
+    // them, so grid, totals and paper agree, and it is not lost.
+    void listingReadsOneMoment_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("period") << int(CashListing::Period);
+        QTest::newRow("all") << int(CashListing::All);
+        QTest::newRow("group") << int(CashListing::Group);
+    }
+    void listingReadsOneMoment()
+    {
+        QFETCH(int, kind);
+        post(u"2026-02-01"_s, C, 10'00);
+        post(u"2026-02-02"_s, D, 3'00);
+        const std::string path = dataFilePath(cashFileName()).toStdString();
+        std::future<int> otherDesk;
+        PagedModel model;
+        const auto other = [path] {
+            sqlite3 *handle = nullptr;
+            sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+            sqlite3_busy_timeout(handle, 10000);
+            const int rc = sqlite3_exec(handle,
+                "INSERT INTO cada (codigo, A1, A2, A5, A7) "
+                "VALUES ('0000003', '2026-02-01', 'CRÉDITO', 50000, 'G')",
+                nullptr, nullptr, nullptr);
+            sqlite3_close_v2(handle);
+            return rc;
+        };
+        const CashListed listed = CashBook::list(
+            { CashListing(kind), u"2026-02-01"_s, u"2026-02-28"_s, u"G"_s },
+            [&](const PagedQuery &query) {
+                otherDesk = std::async(std::launch::async, other);
+                // Long enough for the other desk to post many times over, were it let in.
+                QCOMPARE(otherDesk.wait_for(std::chrono::milliseconds(300)),
+                    std::future_status::timeout);
+                model.setQuery(query);
+            });
+        QCOMPARE(otherDesk.get(), SQLITE_OK);
+        QCOMPARE(cashRows(), 3);
+        QCOMPARE(listed.credits.format(), u"10,00"_s);
+        QCOMPARE(listed.debits.format(), u"3,00"_s);
+        QCOMPARE(model.totalRows(), 2);
+        model.refresh();
+        QCOMPARE(model.totalRows(), 2);
     }
 
     // The group search box takes the text as typed; the search looks for what was typed.
