@@ -456,7 +456,7 @@ void AGENDA::limpa()
     A5->setEditText(QString());
     a4->setEditText(kOpen);
     CODIGO->clear();
-    m_loaded.reset();
+    m_identity.forget();
     a4->setFocus();
 }
 
@@ -522,7 +522,15 @@ void AGENDA::showEntry(const AgendaEntry &e)
     a4->setEditText(e.A4);
     A5->setEditText(e.A5);
     ob->setPlainText(e.OB);
+    m_identity.remember(e.id, e.CODIGO);
     m_loaded = e;
+}
+
+std::optional<AgendaEntry> AGENDA::shownStored() const
+{
+    if (!m_identity.shows(CODIGO->text()))
+        return std::nullopt;
+    return m_loaded;
 }
 
 bool AGENDA::checkRequired()
@@ -551,7 +559,7 @@ void AGENDA::save()
     const AgendaEntry entry = onScreen();
     // A failed save keeps the window as it is, so nothing typed is lost.
     const bool saved = guarded(this, [&] {
-        const AgendaSaveResult result = m_book.save(entry, m_loaded);
+        const AgendaSaveResult result = m_book.save(entry, shownStored());
         CODIGO->setText(result.code);
         if (result.storedAnew)
             Messages::info(this,
@@ -578,12 +586,16 @@ void AGENDA::remove()
         return;
     if (!Messages::question(this, u"Deseja realmente apagar este agendamento?"_s))
         return;
-    // Only the row that was loaded goes: never whatever holds its code now.
-    if (m_loaded) {
-        guarded(this, [this] {
-            if (!m_book.remove(m_loaded->id))
+    // Only the row that was loaded goes, and only while its code is on screen: never
+    // whatever holds that code now. A code on screen that is no longer stored deletes
+    // nothing, and the window says it had gone.
+    if (const std::optional<AgendaEntry> stored = shownStored()) {
+        guarded(this, [&] {
+            if (!m_book.remove(stored->id))
                 Messages::info(this, alreadyDeletedText);
         });
+    } else if (!CODIGO->text().isEmpty()) {
+        Messages::info(this, alreadyDeletedText);
     }
     setBoxDay(A1, QDate::currentDate());
     fillDay(QDate::currentDate());
@@ -626,6 +638,11 @@ void AGENDA::pickDayRow(int row)
     const QString code = Grid1->pagedModel()->text(row, kCodeColumn);
     if (code.isEmpty())
         return;
+    CODIGO->setText(code);
+    CODIGO->adjustSize();
+    // A row another desk deleted since it was listed loads nothing: the fields left on
+    // screen are no longer those of a stored appointment.
+    m_identity.forget();
     guarded(this, [&] { loadIfFound(m_book.byCode(code)); });
     a4->setFocus();
 }

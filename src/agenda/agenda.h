@@ -1,6 +1,7 @@
 #pragma once
 
 #include "agendabook.h"
+#include "loadedidentity.h"
 
 #include <QDialog>
 
@@ -96,10 +97,13 @@ private:
     void loadIfFound(const std::optional<AgendaEntry> &entry);
     void refreshCount();
 
-    // The appointment as it was loaded, for a save of only what changed and a delete
-    // of the row loaded; empty on a new appointment.
-    AgendaBook m_book; // the window's connection to the appointments
-    std::optional<AgendaEntry> m_loaded;
+    // The stored appointment on screen: a save writes only what changed since it was
+    // loaded and a delete removes that row, both only while the label shows its code.
+    std::optional<AgendaEntry> shownStored() const;
+
+    AgendaBook m_book;
+    LoadedIdentity m_identity;
+    AgendaEntry m_loaded; // its values as loaded
     PromptListEditor *m_positions;
     PromptListEditor *m_groups;
     PromptListEditor *m_events;

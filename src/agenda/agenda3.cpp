@@ -161,8 +161,10 @@ void AGENDA3::search(const QString &group)
     const QDate first = boxDay(A1).isValid() ? boxDay(A1) : QDate::currentDate();
     const QDate last = boxDay(A2).isValid() ? boxDay(A2) : QDate::currentDate();
     guarded(this, [&] {
-        Grid1->pagedModel()->setQuery(m_book.searchQuery(first, last, group));
+        const qint64 upToRow = m_book.lastRowId();
+        Grid1->pagedModel()->setQuery(m_book.searchQuery(first, last, group, upToRow));
         nr->setText(QString::number(Grid1->pagedModel()->totalRows()));
+        m_upToRow = upToRow;
         m_first = first;
         m_last = last;
         m_group = group;
@@ -190,7 +192,7 @@ QVector<QVector<QVariant>> AGENDA3::reportRows() const
     const QString df = m_last.toString(u"dd/MM/yyyy"_s);
     // The group line names the filter that made the list, not what the box shows now.
     const QString grupo = m_group.isEmpty() ? QString() : u"GRUPO:  "_s + m_group;
-    const QStringList texts = m_book.searchRows(m_first, m_last, m_group);
+    const QStringList texts = m_book.searchRows(m_first, m_last, m_group, m_upToRow);
     rows.reserve(texts.size());
     for (const QString &text : texts)
         rows.append({ u"1"_s, di, df, grupo, text });

@@ -51,12 +51,14 @@ private:
     void search(const QString &group);
     void emptyList();
 
-    // What the list shows: the period and group of the search that filled it, so that
-    // the print names the filter actually applied.
-    AgendaBook m_book; // the window's connection to the appointments
+    // What the list shows: the period and group of the search that filled it and the
+    // highest row there was then, so that the print names the filter actually applied
+    // and prints the rows listed, not those another desk added since.
+    AgendaBook m_book;
     QDate m_first;
     QDate m_last;
     QString m_group;
+    qint64 m_upToRow = 0;
     bool m_listed = false;
 };
 

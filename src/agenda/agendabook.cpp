@@ -49,9 +49,11 @@ FieldValues fieldsOf(const AgendaEntry &e)
         { u"A4"_s, stored(e.A4) }, { u"A5"_s, stored(e.A5) }, { u"OB"_s, stored(e.OB) } };
 }
 
-QString insertNew(const Database &db, const AgendaEntry &e)
+// Inserts under `code`, or under the next number when it is empty.
+QString insertNew(const Database &db, const AgendaEntry &e, QString code = QString())
 {
-    const QString code = nextNumericCode(db, { u"AGENDA"_s, u"CODIGO"_s, 7 });
+    if (code.isEmpty())
+        code = nextNumericCode(db, { u"AGENDA"_s, u"CODIGO"_s, 7 });
     db.exec(u"INSERT INTO AGENDA (CODIGO, A1, A2, A3, A4, A5, OB) "
             u"VALUES (:c, :a1, :a2, :a3, :a4, :a5, :ob)"_s,
         { { u":c"_s, code }, { u":a1"_s, iso(e.A1) }, { u":a2"_s, stored(e.A2) },
@@ -72,13 +74,14 @@ QStringList texts(const RecordSet &rs)
 QString searchWhere(const QString &group)
 {
     // Exact comparison on purpose: the search finds the group as typed, case included.
-    return group.isEmpty() ? u"AGENDA WHERE A1 BETWEEN :d1 AND :d2"_s
-                           : u"AGENDA WHERE A1 BETWEEN :d1 AND :d2 AND A3 = :g"_s;
+    // The bound on the row identity is a filter (+ID), never the way in.
+    return group.isEmpty() ? u"AGENDA WHERE A1 BETWEEN :d1 AND :d2 AND +ID <= :top"_s
+                           : u"AGENDA WHERE A1 BETWEEN :d1 AND :d2 AND +ID <= :top AND A3 = :g"_s;
 }
 
-Params searchParams(const QDate &first, const QDate &last, const QString &group)
+Params searchParams(const QDate &first, const QDate &last, const QString &group, qint64 upToRow)
 {
-    Params p { { u":d1"_s, iso(first) }, { u":d2"_s, iso(last) } };
+    Params p { { u":d1"_s, iso(first) }, { u":d2"_s, iso(last) }, { u":top"_s, upToRow } };
     if (!group.isEmpty())
         p.append({ u":g"_s, group });
     return p;
@@ -88,16 +91,9 @@ const QString kSearchText = u"'=> ' || %1 || ' - ' || A2 || ' - ' || A5"_s.arg(k
 
 } // namespace
 
-AgendaBook::AgendaBook() = default;
-AgendaBook::~AgendaBook() = default;
-
-Database &AgendaBook::db() const
+Database AgendaBook::db()
 {
-    // Opened at the first use, so a file that is missing now and restored later is
-    // found by the next call.
-    if (!m_db)
-        m_db = std::make_unique<Database>(kFile);
-    return *m_db;
+    return Database(kFile);
 }
 
 std::optional<AgendaEntry> AgendaBook::one(const QString &sqlAfterFrom, const Params &params) const
@@ -143,10 +139,16 @@ int AgendaBook::rowsOf(const PagedQuery &query) const
     return db().scalar(u"SELECT count(*) FROM "_s + query.from, query.params).toInt();
 }
 
-PagedQuery AgendaBook::searchQuery(const QDate &first, const QDate &last, const QString &group)
+qint64 AgendaBook::lastRowId() const
+{
+    return db().scalar(u"SELECT max(ID) FROM AGENDA"_s).toLongLong();
+}
+
+PagedQuery AgendaBook::searchQuery(const QDate &first, const QDate &last, const QString &group,
+    qint64 upToRow)
 {
     return { kFile, QString(), { kSearchText }, searchWhere(group),
-        searchParams(first, last, group), { { u"A2"_s }, { u"ID"_s } } };
+        searchParams(first, last, group, upToRow), { { u"A2"_s }, { u"ID"_s } } };
 }
 
 PagedQuery AgendaBook::emptySearchQuery()
@@ -154,10 +156,11 @@ PagedQuery AgendaBook::emptySearchQuery()
     return { kFile, QString(), { kSearchText }, u"AGENDA WHERE 0"_s, {}, { { u"A2"_s }, { u"ID"_s } } };
 }
 
-QStringList AgendaBook::searchRows(const QDate &first, const QDate &last, const QString &group) const
+QStringList AgendaBook::searchRows(const QDate &first, const QDate &last, const QString &group,
+    qint64 upToRow) const
 {
     return texts(db().query(u"SELECT %1 FROM %2 ORDER BY A2, ID"_s.arg(kSearchText, searchWhere(group)),
-        searchParams(first, last, group)));
+        searchParams(first, last, group, upToRow)));
 }
 
 std::optional<AgendaEntry> AgendaBook::byCode(const QString &code) const
@@ -200,15 +203,21 @@ std::optional<AgendaEntry> AgendaBook::previous(const QString &code) const
 
 AgendaSaveResult AgendaBook::save(const AgendaEntry &now, const std::optional<AgendaEntry> &loaded) const
 {
-    Database &db = this->db();
+    Database db = this->db();
     Transaction tx(db);
     AgendaSaveResult result;
     if (loaded && loaded->id > 0
         && updateChangedColumns(db, u"AGENDA"_s, u"ID"_s, loaded->id, fieldsOf(*loaded), fieldsOf(now))) {
         result.code = loaded->CODIGO;
     } else {
-        result.storedAnew = loaded.has_value();
-        result.code = insertNew(db, now);
+        // A code that was stored once and is no longer there: added again, under that code
+        // while it is free. The look is made inside the write, so no other desk's row can
+        // take the code between the look and the insert.
+        const QString wanted = loaded ? loaded->CODIGO : now.CODIGO;
+        result.storedAnew = !wanted.isEmpty();
+        const bool free = !wanted.isEmpty()
+            && db.scalar(u"SELECT 1 FROM AGENDA WHERE CODIGO = :c"_s, { { u":c"_s, wanted } }).isEmpty();
+        result.code = insertNew(db, now, free ? wanted : QString());
     }
     tx.commit();
     return result;

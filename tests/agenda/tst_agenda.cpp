@@ -17,6 +17,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QToolButton>
 
@@ -69,6 +71,14 @@ QStringList dayRows(const PagedGrid *grid)
     return rows;
 }
 
+// Another desk's statement, on a connection of its own to the same file.
+void otherDesk(const QString &sql)
+{
+    Database db(u"AGENDA.Mdb"_s);
+    QSqlQuery q(db.connection());
+    QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+}
+
 QStringList items(const QComboBox *box)
 {
     QStringList list;
@@ -112,6 +122,10 @@ private slots:
     void savingLoadedKeepsOtherDesksChange();
     void savingLoadedDeletedElsewhere();
     void dayGridDoubleClick();
+    void commandsOnAPickedRowDeletedElsewhere_data();
+    void commandsOnAPickedRowDeletedElsewhere();
+    void fileChangedWhileOpen_data();
+    void fileChangedWhileOpen();
     void deleting();
     void dayListButtons();
     void pickLists();
@@ -477,6 +491,121 @@ void tst_Agenda::dayGridDoubleClick()
     QCOMPARE(w.A5->currentText(), u"segunda"_s);
     QCOMPARE(w.ob->toPlainText(), u"nota da segunda"_s);
     QCOMPARE(QApplication::focusWidget(), w.a4);
+}
+
+void tst_Agenda::commandsOnAPickedRowDeletedElsewhere_data()
+{
+    QTest::addColumn<bool>("save"); // else delete
+    QTest::addColumn<bool>("codeTakenAgain");
+
+    QTest::newRow("save") << true << false;
+    QTest::newRow("save, its code taken again") << true << true;
+    QTest::newRow("delete") << false << false;
+    QTest::newRow("delete, its code taken again") << false << true;
+}
+
+// The day grid lists 0000002; another desk deletes it; the clerk, with 0000001 loaded,
+// double-clicks its row: nothing loads, so no command may reach 0000001, nor a row that
+// takes the code 0000002 afterwards.
+void tst_Agenda::commandsOnAPickedRowDeletedElsewhere()
+{
+    QFETCH(bool, save);
+    QFETCH(bool, codeTakenAgain);
+    saveNew(today(), u"09:00"_s, u"primeira"_s, u"nota"_s);
+    saveNew(today(), u"10:00"_s, u"segunda"_s);
+    open();
+    AGENDA &w = *m_window;
+    QTest::mouseClick(w.Command20, Qt::LeftButton);
+    QCOMPARE(w.CODIGO->text(), u"0000001"_s);
+    otherDesk(u"DELETE FROM AGENDA WHERE CODIGO = '0000002'"_s);
+    const QRect second = w.Grid1->visualRect(w.Grid1->model()->index(1, 0));
+    QTest::mouseClick(w.Grid1->viewport(), Qt::LeftButton, {}, second.center());
+    QTest::mouseDClick(w.Grid1->viewport(), Qt::LeftButton, {}, second.center());
+    QCOMPARE(w.CODIGO->text(), u"0000002"_s);
+    QCOMPARE(w.A5->currentText(), u"primeira"_s); // nothing loaded over it
+    // Before the command, another desk's new appointment may take the code.
+    if (codeTakenAgain)
+        otherDesk(u"INSERT INTO AGENDA (CODIGO, A1, A4, A5) VALUES ('0000002', '2027-05-05', "
+                  "'ABERTA', 'outra mesa')"_s);
+
+    messages().answer(true);
+    QTest::mouseClick(save ? w.Command19 : w.Command17, Qt::LeftButton);
+    const AgendaEntry first = *AgendaBook().byCode(u"0000001"_s);
+    QCOMPARE(first.A5, u"primeira"_s);
+    QCOMPARE(first.A2, u"09:00"_s);
+    QCOMPARE(first.OB, u"nota"_s);
+    if (codeTakenAgain)
+        QCOMPARE(AgendaBook().byCode(u"0000002"_s)->A5, u"outra mesa"_s);
+    if (save) {
+        // Added as a code not stored is: under that code while it is free.
+        const QString code = codeTakenAgain ? u"0000003"_s : u"0000002"_s;
+        QCOMPARE(messages().shown(),
+            (QStringList { u"Este agendamento havia sido excluído em outro computador; foi gravado de novo com o código %1."_s.arg(code),
+                kSaved }));
+        QCOMPARE(AgendaBook().byCode(code)->A5, u"primeira"_s);
+        QCOMPARE(AgendaBook().count(), codeTakenAgain ? 3 : 2);
+    } else {
+        QCOMPARE(messages().shown(),
+            (QStringList { u"Deseja realmente apagar este agendamento?"_s, alreadyDeletedText }));
+        QCOMPARE(AgendaBook().count(), codeTakenAgain ? 2 : 1);
+    }
+    // Either way the window is back on a new appointment.
+    QCOMPARE(w.CODIGO->text(), QString());
+    QCOMPARE(w.A5->currentText(), QString());
+}
+
+void tst_Agenda::fileChangedWhileOpen_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("replaced by a copy (a backup restored)") << u"replaced"_s;
+    QTest::newRow("deleted") << u"deleted"_s;
+    QTest::newRow("made read-only") << u"read-only"_s;
+}
+
+// The window reads and writes the file the folder holds at each use, never one it
+// opened earlier.
+void tst_Agenda::fileChangedWhileOpen()
+{
+    QFETCH(QString, change);
+    saveNew(today(), u"09:00"_s, u"antigo"_s);
+    open();
+    AGENDA &w = *m_window;
+    const QString path = dataFilePath(u"AGENDA.Mdb"_s);
+    if (change == u"replaced"_s) {
+        QVERIFY(QFile::rename(path, path + u".old"_s));
+        QVERIFY(QFile::copy(path + u".old"_s, path));
+        saveNew(today(), u"08:00"_s, u"restaurado"_s);
+        QTest::mouseClick(w.Command21, Qt::LeftButton); // last
+        QCOMPARE(w.A5->currentText(), u"restaurado"_s);
+        QTest::mouseClick(w.Command18, Qt::LeftButton);
+        fill(u"novo"_s, u"11:00"_s);
+        QTest::mouseClick(w.Command19, Qt::LeftButton);
+        QCOMPARE(messages().shown(), QStringList { kSaved });
+        QCOMPARE(AgendaBook().byCode(u"0000003"_s)->A5, u"novo"_s);
+        QCOMPARE(dayRows(w.Grid1), (QStringList { u"08:00 restaurado"_s, u"09:00 antigo"_s, u"11:00 novo"_s }));
+        return;
+    }
+    if (change == u"deleted"_s) {
+        QVERIFY(QFile::remove(path));
+    } else {
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QFile probe(path);
+        if (probe.open(QIODevice::ReadWrite))
+            QSKIP("this user writes to read-only files (root): the file cannot refuse a write");
+    }
+    fill(u"novo"_s, u"11:00"_s);
+    QTest::mouseClick(w.Command19, Qt::LeftButton);
+    QCOMPARE(messages().shown().size(), 1);
+    const QString said = messages().last();
+    QVERIFY2(said.contains(u"AGENDA.Mdb"_s), qPrintable(said));
+    QVERIFY2(said.contains(change == u"deleted"_s ? u"não foi encontrado"_s : u"somente leitura"_s),
+        qPrintable(said));
+    // What was typed stays on screen for another try.
+    QCOMPARE(w.A5->currentText(), u"novo"_s);
+    if (change == u"read-only"_s) {
+        QCOMPARE(AgendaBook().count(), 1);
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    }
 }
 
 void tst_Agenda::deleting()

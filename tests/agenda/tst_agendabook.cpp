@@ -213,16 +213,19 @@ void tst_AgendaBook::searchAcrossYearEnd()
 
     const QDate first(2026, 12, 30);
     const QDate last(2027, 1, 2);
-    QCOMPARE(AgendaBook().searchRows(first, last),
+    const qint64 top = AgendaBook().lastRowId();
+    // Rows added after the listing stay out of it.
+    saveNew(entry(QDate(2027, 1, 1), u"07:00"_s, u"depois"_s, u"REUNIAO"_s));
+    QCOMPARE(AgendaBook().searchRows(first, last, QString(), top),
         (QStringList { u"=> 02/01/2027 - 09:30 - volta"_s, u"=> 31/12/2026 - 10:00 - réveillon"_s,
             u"=> 01/01/2027 - 11:00 - feriado"_s }));
     // The group as typed, letter case included; no group never matches a group.
-    QCOMPARE(AgendaBook().searchRows(first, last, u"REUNIAO"_s),
+    QCOMPARE(AgendaBook().searchRows(first, last, u"REUNIAO"_s, top),
         QStringList { u"=> 31/12/2026 - 10:00 - réveillon"_s });
-    QCOMPARE(AgendaBook().searchRows(first, last, u"Reuniao"_s), QStringList());
+    QCOMPARE(AgendaBook().searchRows(first, last, u"Reuniao"_s, top), QStringList());
 
     PagedModel model;
-    model.setQuery(AgendaBook().searchQuery(first, last, u"reuniao"_s));
+    model.setQuery(AgendaBook().searchQuery(first, last, u"reuniao"_s, top));
     QCOMPARE(model.totalRows(), 1);
     QCOMPARE(model.text(0, 0), u"=> 02/01/2027 - 09:30 - volta"_s);
 }
