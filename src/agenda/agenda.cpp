@@ -13,9 +13,11 @@
 #include "picturebutton.h"
 #include "promptlisteditor.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLabel>
@@ -349,7 +351,14 @@ AGENDA::AGENDA(QWidget *parent)
         QTimer::singleShot(0, a4, [this] { a4->lineEdit()->deselect(); });
     });
     a3->installEventFilter(this);
+    a3->view()->installEventFilter(this);
     FieldBehaviour::onExit(A1, [this] { leaveDate(); });
+    // Save, new, delete, search and close take the focus when clicked, so that a click on
+    // one of them leaves the date box first (its date check and the day's notice), as
+    // every other departure does; clearing the window afterwards then leaves nothing
+    // again. The navigation buttons leave the focus where it is.
+    for (QToolButton *b : { Command19, Command18, Command17, Command23, Command11 })
+        b->setFocusPolicy(Qt::StrongFocus);
 
     // The load.
     resize(sizeHint());
@@ -369,6 +378,19 @@ AGENDA::AGENDA(QWidget *parent)
 
 bool AGENDA::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == a3->view()) {
+        // The list takes Enter at its shortcut override, before the key press itself.
+        if (event->type() == QEvent::ShortcutOverride && groupListTakes(static_cast<QKeyEvent *>(event))) {
+            event->accept();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (groupListTakes(key))
+                return groupListKey(key);
+            m_groupWalked = key->key() != Qt::Key_Escape;
+        }
+    }
     // The group list drops open whenever the field is entered, once the entry is over;
     // not when the focus comes back from that list closing, or the list would never
     // stay closed, nor when the window is merely activated again.
@@ -376,12 +398,55 @@ bool AGENDA::eventFilter(QObject *watched, QEvent *event)
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
             QTimer::singleShot(0, a3, [this] {
-                if (a3->hasFocus())
+                if (a3->hasFocus()) {
+                    m_groupWalked = false;
                     a3->showPopup();
+                }
             });
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+// The group list stands open while the field is being typed into, yet the keys are
+// the field's: letters go into the box through the type-ahead, and Enter moves on with
+// what the box holds. Only the arrow keys walk the list (Enter then takes the item they
+// reached) and Esc closes it; a click in the list picks as ever.
+bool AGENDA::groupListTakes(const QKeyEvent *event) const
+{
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Escape:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool AGENDA::groupListKey(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        const int walkedTo = a3->view()->currentIndex().row();
+        if (m_groupWalked && walkedTo >= 0)
+            a3->setCurrentIndex(walkedTo);
+        a3->hidePopup();
+        focusNextControl(this);
+        return true;
+    }
+    m_groupWalked = false; // what is typed now is what the box holds
+    int key = keyCodeOf(event);
+    const bool typed = key != 0;
+    ComboAutoComplete(a3, key);
+    if (!typed || key != 0)
+        QCoreApplication::sendEvent(a3->lineEdit(), event);
+    else // the open list marks the entry completed
+        a3->view()->setCurrentIndex(a3->model()->index(a3->currentIndex(), a3->modelColumn()));
+    return true;
 }
 
 void AGENDA::refreshCount()

@@ -8,6 +8,7 @@
 #include <optional>
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QMenuBar;
 class QPlainTextEdit;
@@ -88,6 +89,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool groupListTakes(const QKeyEvent *event) const;
+    bool groupListKey(QKeyEvent *event);
     void loadLists();
     void fillDay(const QDate &day);
     void leaveDate();
@@ -104,6 +107,7 @@ private:
     AgendaBook m_book;
     LoadedIdentity m_identity;
     AgendaEntry m_loaded; // its values as loaded
+    bool m_groupWalked = false; // the arrow keys moved in the open group list
     PromptListEditor *m_positions;
     PromptListEditor *m_groups;
     PromptListEditor *m_events;

@@ -130,6 +130,10 @@ private slots:
     void dayListButtons();
     void pickLists();
     void groupListOpensOnEntry();
+    void typingIntoTheOpenGroupList_data();
+    void typingIntoTheOpenGroupList();
+    void commandStartedInTheDateBox_data();
+    void commandStartedInTheDateBox();
     void unreadableListFile();
     void unreadableAgendaFile();
     void calendarButton();
@@ -739,6 +743,101 @@ void tst_Agenda::groupListOpensOnEntry()
     QCoreApplication::processEvents();
     QVERIFY(!a3->view()->isVisible());
     QCOMPARE(a3->currentText(), u"COMERCIAL"_s);
+
+    // A click in the list picks too.
+    m_window->A2->setFocus();
+    QTest::keyClick(m_window->A2, Qt::Key_Return);
+    QTRY_VERIFY(a3->view()->isVisible());
+    const QRect third = a3->view()->visualRect(a3->model()->index(2, 0));
+    QTest::mouseClick(a3->view()->viewport(), Qt::LeftButton, {}, third.center());
+    QTRY_VERIFY(!a3->view()->isVisible());
+    QCOMPARE(a3->currentText(), u"FINANCEIRO"_s);
+}
+
+void tst_Agenda::typingIntoTheOpenGroupList_data()
+{
+    // Typed into the open list, "\n" standing for Enter and "\b" for Backspace.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("event");
+
+    QTest::newRow("a group not in the list") << u"XYZ\n"_s << u"XYZ"_s << QString();
+    QTest::newRow("completed, one Enter moves on") << u"COM\nVIS\n"_s << u"COMERCIAL"_s
+                                                   << u"VISITA A CLIENTE"_s;
+    QTest::newRow("completed whatever the case") << u"fin\n"_s << u"FINANCEIRO"_s << QString();
+    QTest::newRow("completion taken back") << u"COM\b\n"_s << u"COM"_s << QString();
+    QTest::newRow("Enter alone keeps the box empty") << u"\n"_s << QString() << QString();
+}
+
+void tst_Agenda::typingIntoTheOpenGroupList()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, group);
+    QFETCH(QString, event);
+    open();
+    AGENDA &w = *m_window;
+    w.A2->setFocus();
+    QTest::keyClick(w.A2, Qt::Key_Return);
+    QTRY_VERIFY(w.a3->view()->isVisible());
+    for (const QChar c : typed) {
+        // The keys go where the keyboard sends them: the open list while it is open.
+        QWidget *target = w.a3->view()->isVisible() ? static_cast<QWidget *>(w.a3->view())
+                                                    : QApplication::focusWidget();
+        if (c == u'\n')
+            QTest::keyClick(target, Qt::Key_Return);
+        else if (c == u'\b')
+            QTest::keyClick(target, Qt::Key_Backspace);
+        else
+            QTest::keyClick(target, c.toLatin1());
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(!w.a3->view()->isVisible());
+    QCOMPARE(w.a3->currentText(), group);
+    QCOMPARE(w.A5->currentText(), event);
+    QCOMPARE(QApplication::focusWidget(), event.isEmpty() ? static_cast<QWidget *>(w.A5) : w.ob);
+}
+
+void tst_Agenda::commandStartedInTheDateBox_data()
+{
+    QTest::addColumn<bool>("save"); // else delete
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("dayGrid");
+
+    // A save keeps the day grid of the other day; a delete shows today, without its
+    // notice: the date box was left once, on its own day, when the button was clicked.
+    QTest::newRow("save") << true << QStringList { u"aviso do dia"_s, kSaved }
+                          << QStringList { u"08:00 depois"_s };
+    QTest::newRow("delete") << false
+                            << QStringList { u"aviso do dia"_s,
+                                   u"Deseja realmente apagar este agendamento?"_s }
+                            << QStringList { u"09:00 hoje"_s };
+}
+
+void tst_Agenda::commandStartedInTheDateBox()
+{
+    QFETCH(bool, save);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, dayGrid);
+    const QDate other = today().addDays(5);
+    saveNew(today(), u"09:00"_s, u"hoje"_s);
+    saveNew(other, u"08:00"_s, u"depois"_s);
+    {
+        Database db(u"AGE4.mdb"_s);
+        db.exec(u"INSERT INTO AGE (A1, a2) VALUES (:k, 'aviso de hoje'), (:o, 'aviso do dia')"_s,
+            { { u":k"_s, today().toString(u"ddMM"_s) }, { u":o"_s, other.toString(u"ddMM"_s) } });
+    }
+    open();
+    AGENDA &w = *m_window;
+    fill(u"novo"_s, u"10:00"_s);
+    w.A1->setFocus();
+    w.A1->clearValue();
+    QTest::keyClicks(w.A1, other.toString(u"ddMMyyyy"_s));
+    messages().answer(true);
+    QTest::mouseClick(save ? w.Command19 : w.Command17, Qt::LeftButton);
+    QCOMPARE(messages().shown(), shown);
+    QCOMPARE(dayRows(w.Grid1), dayGrid);
+    QCOMPARE(boxDay(w.A1), today());
+    QCOMPARE(QApplication::focusWidget(), w.a4);
 }
 
 void tst_Agenda::unreadableListFile()
