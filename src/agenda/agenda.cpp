@@ -361,6 +361,7 @@ AGENDA::AGENDA(QWidget *parent)
         b->setFocusPolicy(Qt::StrongFocus);
 
     // The load.
+    AgendaBook::addMissingIndexes();
     resize(sizeHint());
     CenterForm(this);
     refreshCount();
@@ -545,7 +546,9 @@ void AGENDA::showToday()
 
 void AGENDA::showAll()
 {
-    guarded(this, [this] { Grid1->pagedModel()->setQuery(m_book.allQuery()); });
+    // The book's own count of its rows (the one `nr` shows) is the list's total: nothing
+    // is left to count while the program is idle.
+    guarded(this, [this] { Grid1->pagedModel()->setQuery(m_book.allQuery(), m_book.count()); });
 }
 
 void AGENDA::pickCalendarDate()

@@ -106,6 +106,7 @@ AGENDA3::AGENDA3(QWidget *parent)
     connect(Grid1->pagedModel(), &PagedModel::readFailed, this,
         [this](const QString &message) { Messages::error(this, message); });
 
+    AgendaBook::addMissingIndexes();
     FieldBehaviour::install(this);
     FieldBehaviour::setAutoComplete(a3);
     FieldBehaviour::onEnter(A1, [this] { emptyList(); });
@@ -162,7 +163,10 @@ void AGENDA3::search(const QString &group)
     const QDate last = boxDay(A2).isValid() ? boxDay(A2) : QDate::currentDate();
     guarded(this, [&] {
         const qint64 upToRow = m_book.lastRowId();
-        Grid1->pagedModel()->setQuery(m_book.searchQuery(first, last, group, upToRow));
+        // Counted once on the day index, the count TOTAL shows; the list takes it as its
+        // total and so leaves nothing to count while the program is idle.
+        const int rows = m_book.searchCount(first, last, group, upToRow);
+        Grid1->pagedModel()->setQuery(m_book.searchQuery(first, last, group, upToRow, rows), rows);
         nr->setText(QString::number(Grid1->pagedModel()->totalRows()));
         m_upToRow = upToRow;
         m_first = first;

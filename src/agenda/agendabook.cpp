@@ -71,12 +71,24 @@ QStringList texts(const RecordSet &rs)
     return out;
 }
 
-QString searchWhere(const QString &group)
+// The lists by time of day, and one time's by day: served by AGENDA_A2_A1 (A2, A1, and the
+// row identity every index ends in), both the page starts and the walk from one to the next.
+const QVector<SortKey> kByTime { { u"A2"_s }, { u"A1"_s }, { u"ID"_s } };
+const QString kByTimeSql = u"A2, A1, ID"_s;
+
+// Above this many rows a search is read in the time index's order, its period a filter:
+// a page then walks a share of the index as large as the period's share of the book, and
+// never sorts. Below it the period's own rows, found by the day index, are sorted for each
+// page, which costs less than looking for them among the whole book's.
+constexpr int kSortedSearchRows = 2000;
+
+// `byTimeIndex`: the period a filter (+A1) so that the time index is the way in.
+QString searchWhere(const QString &group, bool byTimeIndex = false)
 {
     // Exact comparison on purpose: the search finds the group as typed, case included.
     // The bound on the row identity is a filter (+ID), never the way in.
-    return group.isEmpty() ? u"AGENDA WHERE A1 BETWEEN :d1 AND :d2 AND +ID <= :top"_s
-                           : u"AGENDA WHERE A1 BETWEEN :d1 AND :d2 AND +ID <= :top AND A3 = :g"_s;
+    const QString period = byTimeIndex ? u"+A1 BETWEEN :d1 AND :d2"_s : u"A1 BETWEEN :d1 AND :d2"_s;
+    return u"AGENDA WHERE %1 AND +ID <= :top%2"_s.arg(period, group.isEmpty() ? u""_s : u" AND A3 = :g"_s);
 }
 
 Params searchParams(const QDate &first, const QDate &last, const QString &group, qint64 upToRow)
@@ -117,8 +129,23 @@ PagedQuery AgendaBook::dayQuery(const QDate &day)
 
 PagedQuery AgendaBook::allQuery()
 {
-    return { kFile, QString(), { u"A2"_s, u"A4"_s, u"A5"_s, u"CODIGO"_s }, u"AGENDA"_s, {},
-        { { u"A2"_s }, { u"ID"_s } } };
+    return { kFile, QString(), { u"A2"_s, u"A4"_s, u"A5"_s, u"CODIGO"_s }, u"AGENDA"_s, {}, kByTime };
+}
+
+void AgendaBook::addMissingIndexes()
+{
+    try {
+        Database db = AgendaBook::db();
+        if (!db.scalar(u"SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'AGENDA_A2_A1'"_s)
+                 .isEmpty())
+            return;
+        // Another desk opening the agenda at the same moment waits, then finds it made.
+        Transaction tx(db);
+        db.exec(u"CREATE INDEX IF NOT EXISTS AGENDA_A2_A1 ON AGENDA (A2, A1)"_s);
+        db.exec(u"DROP INDEX IF EXISTS AGENDA_A2"_s);
+        tx.commit();
+    } catch (const DbError &) {
+    }
 }
 
 PagedQuery AgendaBook::dayAheadQuery(const QDate &day)
@@ -145,21 +172,27 @@ qint64 AgendaBook::lastRowId() const
 }
 
 PagedQuery AgendaBook::searchQuery(const QDate &first, const QDate &last, const QString &group,
-    qint64 upToRow)
+    qint64 upToRow, int rows)
 {
-    return { kFile, QString(), { kSearchText }, searchWhere(group),
-        searchParams(first, last, group, upToRow), { { u"A2"_s }, { u"ID"_s } } };
+    return { kFile, QString(), { kSearchText }, searchWhere(group, rows > kSortedSearchRows),
+        searchParams(first, last, group, upToRow), kByTime };
+}
+
+int AgendaBook::searchCount(const QDate &first, const QDate &last, const QString &group, qint64 upToRow) const
+{
+    return db().scalar(u"SELECT count(*) FROM "_s + searchWhere(group), searchParams(first, last, group, upToRow))
+        .toInt();
 }
 
 PagedQuery AgendaBook::emptySearchQuery()
 {
-    return { kFile, QString(), { kSearchText }, u"AGENDA WHERE 0"_s, {}, { { u"A2"_s }, { u"ID"_s } } };
+    return { kFile, QString(), { kSearchText }, u"AGENDA WHERE 0"_s, {}, kByTime };
 }
 
 QStringList AgendaBook::searchRows(const QDate &first, const QDate &last, const QString &group,
     qint64 upToRow) const
 {
-    return texts(db().query(u"SELECT %1 FROM %2 ORDER BY A2, ID"_s.arg(kSearchText, searchWhere(group)),
+    return texts(db().query(u"SELECT %1 FROM %2 ORDER BY %3"_s.arg(kSearchText, searchWhere(group), kByTimeSql),
         searchParams(first, last, group, upToRow)));
 }
 

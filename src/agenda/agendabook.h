@@ -44,9 +44,14 @@ public:
     // The number of appointments (kept by the file itself, so no count of the table).
     int count() const;
 
+    // Files set up by an earlier version lack the index that serves the lists by time of
+    // day: it is added (and the one it replaces dropped) at the window's opening. A file
+    // that cannot be written keeps its lists, only slower. Throws DbError.
+    static void addMissingIndexes();
+
     // A day's rows for the day grid: time, position, event, code, in time order.
     static PagedQuery dayQuery(const QDate &day);
-    // Every appointment, whatever its day, in time-of-day order.
+    // Every appointment, whatever its day, in time-of-day order (one time's by day).
     static PagedQuery allQuery();
 
     // Look-ahead lists: "=> 09:30 - Reunião" for one day in time order, and
@@ -62,10 +67,13 @@ public:
     // there were when it was listed, whatever other desks add later.
     qint64 lastRowId() const;
     // The period search: one text per appointment of the period ("=> 21/12/2026 - 09:30 -
-    // Reunião"), in time-of-day order; with a group, only the appointments whose group is
-    // exactly that text (letter case included); only rows up to `upToRow` (see lastRowId).
+    // Reunião"), in time-of-day order (one time's by day); with a group, only the
+    // appointments whose group is exactly that text (letter case included); only rows up
+    // to `upToRow` (see lastRowId). `rows` is the list's count (searchCount): a long list
+    // is read in the order of the time index, a short one sorted.
     static PagedQuery searchQuery(const QDate &first, const QDate &last, const QString &group,
-        qint64 upToRow);
+        qint64 upToRow, int rows);
+    int searchCount(const QDate &first, const QDate &last, const QString &group, qint64 upToRow) const;
     // The same list with no rows, for the list's header before any search.
     static PagedQuery emptySearchQuery();
     // All rows of that query, in its order, as the report prints them.
