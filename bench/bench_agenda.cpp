@@ -214,7 +214,9 @@ void BM_YearSearchIdle(benchmark::State &state)
         return w->Grid1->pagedModel();
     });
 }
-BENCHMARK(BM_YearSearchIdle)->Unit(benchmark::kMillisecond);
+// A fixed number of rounds: the idle work may be nothing at all, and the harness would
+// otherwise go on searching until the nothing added up to its minimum time.
+BENCHMARK(BM_YearSearchIdle)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The search's statements: the emptied list, the highest row, the count on the day
 // index, the first screen in the time index's order.
@@ -263,7 +265,7 @@ void BM_VerTodosIdle(benchmark::State &state)
         return w->Grid1->pagedModel();
     });
 }
-BENCHMARK(BM_VerTodosIdle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VerTodosIdle)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The book's own count, as the list's total, and the first screen.
 void BM_VerTodos_Raw(benchmark::State &state)
@@ -290,7 +292,7 @@ void BM_VerTodosMiddle(benchmark::State &state)
         benchmark::DoNotOptimize(m->text(m->rowCount() / 2, 0));
     }
 }
-BENCHMARK(BM_VerTodosMiddle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VerTodosMiddle)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 void BM_VerTodosMiddle_Raw(benchmark::State &state)
 {

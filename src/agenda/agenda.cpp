@@ -17,8 +17,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
-#include <QKeyEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -54,14 +57,13 @@ QToolButton *placedPictureButton(const QString &name, const QString &what,
     return b;
 }
 
+// The list editors' buttons beside their boxes: a picture of a list, the tool tip saying
+// which list it keeps.
 QToolButton *listButton(const QString &name, const QString &tip, QWidget *parent, const QRect &place)
 {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(name);
+    QToolButton *b = placedPictureButton(name, tip, QStyle::SP_FileDialogListView, parent, place);
     b->setToolTip(tip);
-    b->setAccessibleName(tip);
-    b->setText(u"+"_s);
-    b->setGeometry(place);
+    b->setIconSize(QSize(14, 14));
     return b;
 }
 
@@ -235,11 +237,19 @@ AGENDA::AGENDA(QWidget *parent)
     Label39 = new QLabel(u"Agenda"_s, Picture1);
     Label39->setObjectName(u"Label39"_s);
     QFont big = Label39->font();
-    big.setPointSize(20);
+    big.setPointSize(24);
     big.setBold(true);
+    // The title's box was drawn for a narrow sans serif; where none is installed the
+    // wider one in its place grows the box to the left, into the toolbar's free space
+    // after the navigation buttons, so the word is never cut.
+    big.setFamilies({ u"Arial"_s, u"Liberation Sans"_s, u"Nimbus Sans"_s, big.family() });
     Label39->setFont(big);
     setColours(Label39, Qt::gray);
-    Label39->setGeometry(twips(9435, 0, 1920, 555));
+    QRect title = twips(9435, 0, 1770, 555);
+    const int wanted = QFontMetrics(big).horizontalAdvance(Label39->text()) + 4;
+    if (wanted > title.width())
+        title.setLeft(std::max(title.right() + 1 - wanted, twips(9105, 0, 0, 0).left() + 4));
+    Label39->setGeometry(title);
 
     Grid1 = new PagedGrid(client);
     Grid1->setObjectName(u"Grid1"_s);
@@ -274,8 +284,12 @@ AGENDA::AGENDA(QWidget *parent)
     CODIGO = new QLabel(client);
     CODIGO->setObjectName(u"CODIGO"_s);
     CODIGO->setAccessibleName(u"Código do agendamento"_s);
-    CODIGO->move(10800 / 15 - 20, 7560 / 15);
-    CODIGO->setMinimumWidth(60);
+    CODIGO->move(10800 / 15, 7560 / 15);
+    // Seven digits in the 47 pixels between its place and the window's edge.
+    QFont codeFont = CODIGO->font();
+    codeFont.setFamilies({ u"Arial"_s, u"Liberation Sans"_s, u"Nimbus Sans"_s, codeFont.family() });
+    codeFont.setPixelSize(11);
+    CODIGO->setFont(codeFont);
     data = new QLabel(client);
     data->setObjectName(u"data"_s);
     data->hide();

@@ -47,6 +47,9 @@ public:
     QPushButton *Command4; // "&Volta"
     PagedGrid *Grid1; // "Agendamentos"
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     void search(const QString &group);
     void emptyList();
@@ -60,6 +63,7 @@ private:
     QString m_group;
     qint64 m_upToRow = 0;
     bool m_listed = false;
+    bool m_activated = false; // the window has been active once
 };
 
 } // namespace velonix

@@ -13,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -138,6 +139,7 @@ private slots:
     void unreadableAgendaFile();
     void calendarButton();
     void voltaCloses();
+    void layoutAsDrawn();
 
 private:
     void open()
@@ -915,6 +917,34 @@ void tst_Agenda::voltaCloses()
     QCOMPARE(menuItem(u"fdfdf"_s)->text(), u"Volta"_s);
     menuItem(u"fdfdf"_s)->trigger();
     QVERIFY(!m_window->isVisible());
+}
+
+// The places and looks the window's layout gives, where a slip shows at once on screen.
+void tst_Agenda::layoutAsDrawn()
+{
+    open();
+    AGENDA &w = *m_window;
+    QCOMPARE(w.Label39->font().pointSize(), 24);
+    QVERIFY(w.Label39->font().bold());
+    // The whole word fits its box, however wide the face that draws it.
+    QVERIFY(QFontMetrics(w.Label39->font()).horizontalAdvance(w.Label39->text()) <= w.Label39->width());
+    for (const QToolButton *b : { w.Command4, w.Command5, w.Command6 }) {
+        QVERIFY2(!b->icon().isNull() && b->text().isEmpty(), qPrintable(b->objectName()));
+        QCOMPARE(b->focusPolicy(), Qt::TabFocus);
+    }
+    QCOMPARE(w.CODIGO->pos(), QPoint(10800 / 15, 7560 / 15));
+    saveNew(today(), u"09:00"_s, u"um"_s);
+    QTest::mouseClick(w.Command20, Qt::LeftButton);
+    // Seven digits inside the window at its narrowest.
+    QVERIFY(w.CODIGO->geometry().right() < 11505 / 15);
+
+    QTimer::singleShot(0, qApp, [] {
+        auto *cale = qobject_cast<Cale *>(QApplication::activeModalWidget());
+        QVERIFY(cale);
+        QCOMPARE(cale->size(), QSize(2250 / 15, 1980 / 15));
+        QTest::keyClick(cale->picMonth, Qt::Key_Escape);
+    });
+    QTest::mouseClick(w.Command9, Qt::LeftButton);
 }
 
 QTEST_MAIN(tst_Agenda)

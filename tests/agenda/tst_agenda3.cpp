@@ -139,6 +139,8 @@ void tst_Agenda3::opensEmpty()
         u"Agendamentos"_s + QString(160, u' '));
     QCOMPARE(w.a3->itemText(0), u"ADMINISTRATIVO"_s);
     QCOMPARE(QApplication::focusWidget(), w.A1);
+    // Its whole text selected, slashes included, so the first digit typed replaces it.
+    QTRY_COMPARE(w.A1->selectedText(), QDate::currentDate().toString(u"dd/MM/yyyy"_s));
     QCOMPARE(w.Grid1->pagedModel()->totalRows(), 0);
     // Nothing to print: no printer choice, no message.
     FakePrinters printers;
