@@ -19,7 +19,6 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,93 +36,93 @@ const QDate g_today = QDate::currentDate();
 const QDate g_first = g_today.addDays(-1825); // five years back and five ahead
 
 // Appointments spread over ten years around today, straight into the file with the C
-// API in one transaction.
+// API in one transaction. No ANALYZE: an office's file has no statistics either, so the
+// plans timed here are the ones the program gets.
 void fillAgenda()
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open(g_path.c_str(), &db);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db,
-        "INSERT INTO AGENDA (CODIGO, A1, A2, A3, A4, A5, OB) VALUES (?, ?, ?, ?, 'ABERTA', ?, '')",
-        -1, &st, nullptr);
     static const char *groups[] = { "ADMINISTRATIVO", "COMERCIAL", "FINANCEIRO", "OPERACIONAL" };
     static const char *events[] = { "REUNIÃO", "VISITA A CLIENTE", "LIGAÇÃO", "ENTREGA ESPECIAL", "PAGAMENTO" };
-    char code[16];
-    char time[8];
-    for (int i = 1; i <= g_rows; ++i) {
-        std::snprintf(code, sizeof code, "%07d", i);
-        const QByteArray day = g_first.addDays((qint64(i) * 7919) % 3650).toString(u"yyyy-MM-dd"_s).toLatin1();
-        const int q = i % 96;
-        std::snprintf(time, sizeof time, "%02d:%02d", 1 + q / 4, (q % 4) * 15);
-        sqlite3_bind_text(st, 1, code, -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 2, day.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 3, time, -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 4, groups[i % 4], -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 5, events[i % 5], -1, SQLITE_STATIC);
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "ANALYZE", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    benchfill::fill(g_path,
+        "INSERT INTO AGENDA (CODIGO, A1, A2, A3, A4, A5, OB) VALUES (?, ?, ?, ?, 'ABERTA', ?, '')", g_rows,
+        [](sqlite3_stmt *st, int i) {
+            const int q = i % 96;
+            char time[8];
+            std::snprintf(time, sizeof time, "%02d:%02d", 1 + q / 4, (q % 4) * 15);
+            benchfill::text(st, 1, benchfill::code(i, 7));
+            benchfill::text(st, 2,
+                g_first.addDays((qint64(i) * 7919) % 3650).toString(u"yyyy-MM-dd"_s).toStdString());
+            benchfill::text(st, 3, time);
+            sqlite3_bind_text(st, 4, groups[i % 4], -1, SQLITE_STATIC);
+            sqlite3_bind_text(st, 5, events[i % 5], -1, SQLITE_STATIC);
+        });
 }
-
-// The same statements on raw SQLite: the file opened once, each statement prepared,
-// stepped to its end and finalised.
-struct Raw
-{
-    Raw() { sqlite3_open(g_path.c_str(), &db); }
-    ~Raw() { sqlite3_close(db); }
-    long long run(const char *sql, std::initializer_list<std::string> params = {})
-    {
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-        int i = 1;
-        for (const std::string &p : params)
-            sqlite3_bind_text(st, i++, p.c_str(), -1, SQLITE_TRANSIENT);
-        long long n = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < sqlite3_column_count(st); ++c)
-                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-            ++n;
-        }
-        sqlite3_finalize(st);
-        return n;
-    }
-    sqlite3 *db = nullptr;
-};
 
 std::string iso(const QDate &d)
 {
     return d.toString(u"yyyy-MM-dd"_s).toStdString();
 }
 
-// The day grid's first screen and count, as the paged grid reads them.
-void rawDay(Raw &raw, const QDate &day)
+// A statement of the raw twin, prepared once on the twin's kept connection.
+struct Stmt
 {
-    raw.run("SELECT count(*) FROM AGENDA WHERE A1 = ?", { iso(day) });
-    raw.run("SELECT A2, A4, A5, CODIGO FROM AGENDA WHERE A1 = ? ORDER BY A2, ID LIMIT 200", { iso(day) });
-}
-
-// The three look-ahead lists as the window reads them: each list's count, for its
-// header and as the grid's total, then its first screen.
-void rawTigri(Raw &raw)
-{
-    const std::string d1 = iso(g_today.addDays(1));
-    const std::string d2 = iso(g_today.addDays(2));
-    for (const std::string &day : { d1, d2 }) {
-        raw.run("SELECT count(*) FROM AGENDA WHERE A1 = ?", { day });
-        raw.run("SELECT '=> ' || A2 || ' - ' || A5 FROM AGENDA WHERE A1 = ? ORDER BY A2, ID LIMIT 200", { day });
+    Stmt(RawDb &db, const char *sql) : st(db.prepare(sql)) { }
+    ~Stmt() { sqlite3_finalize(st); }
+    Stmt(const Stmt &) = delete;
+    Stmt &operator=(const Stmt &) = delete;
+    int run(std::initializer_list<std::string> texts = {})
+    {
+        int i = 1;
+        for (const std::string &t : texts)
+            benchfill::text(st, i++, t);
+        return RawDb::drain(st);
     }
-    const std::string first = iso(g_today.addDays(3));
-    const std::string last = iso(g_today.addDays(30));
-    raw.run("SELECT count(*) FROM AGENDA WHERE A1 BETWEEN ? AND ?", { first, last });
-    raw.run("SELECT '=> ' || substr(A1, 9, 2) || '/' || substr(A1, 6, 2) || '/' || substr(A1, 1, 4) "
-            "|| ' - ' || A5 FROM AGENDA WHERE A1 BETWEEN ? AND ? ORDER BY A1, A2, ID LIMIT 200",
-        { first, last });
-}
+    int runInts(std::initializer_list<long long> values)
+    {
+        int i = 1;
+        for (long long v : values)
+            sqlite3_bind_int64(st, i++, v);
+        return RawDb::drain(st);
+    }
+    sqlite3_stmt *st;
+};
+
+// The raw side of the window's reads, each statement the window runs, on one connection
+// per file kept for the whole case.
+struct RawAgenda
+{
+    RawDb db { g_path };
+    RawDb positions { dataFilePath(u"AGE1.mdb"_s).toStdString() };
+    RawDb groups { dataFilePath(u"AGE2.mdb"_s).toStdString() };
+    RawDb events { dataFilePath(u"AGE3.mdb"_s).toStdString() };
+    Stmt hasIndex { db, "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'AGENDA_A2_A1'" };
+    Stmt total { db, "SELECT n FROM AGENDA_TOTAL LIMIT 1" };
+    Stmt positionList { positions, "SELECT AGE FROM AGE ORDER BY AGE, rowid" };
+    Stmt groupList { groups, "SELECT AGE FROM AGE ORDER BY AGE, rowid" };
+    Stmt eventList { events, "SELECT AGE FROM AGE ORDER BY AGE, rowid" };
+    Stmt dayPage { db, "SELECT A2, A4, A5, CODIGO, A2, ID FROM AGENDA WHERE A1 = ? ORDER BY A2, ID LIMIT 200" };
+    Stmt dayCount { db, "SELECT count(*) FROM AGENDA WHERE A1 = ?" };
+    Stmt aheadPage { db, "SELECT '=> ' || A2 || ' - ' || A5, A2, ID FROM AGENDA WHERE A1 = ? ORDER BY A2, ID "
+                         "LIMIT 200" };
+    Stmt rangeCount { db, "SELECT count(*) FROM AGENDA WHERE A1 BETWEEN ? AND ?" };
+    Stmt rangePage { db, "SELECT '=> ' || substr(A1, 9, 2) || '/' || substr(A1, 6, 2) || '/' || substr(A1, 1, 4) "
+                         "|| ' - ' || A5, A1, A2, ID FROM AGENDA WHERE A1 BETWEEN ? AND ? ORDER BY A1, A2, ID "
+                         "LIMIT 200" };
+
+    // The three look-ahead lists: each list's count, for its header and as its total, then
+    // its first screen.
+    void tigri()
+    {
+        for (int ahead : { 1, 2 }) {
+            const std::string day = iso(g_today.addDays(ahead));
+            dayCount.run({ day });
+            aheadPage.run({ day });
+        }
+        const std::string first = iso(g_today.addDays(3));
+        const std::string last = iso(g_today.addDays(30));
+        rangeCount.run({ first, last });
+        rangePage.run({ first, last });
+    }
+};
 
 std::unique_ptr<AGENDA> openAgenda()
 {
@@ -146,15 +145,22 @@ void BM_OpenBuild(benchmark::State &state)
 }
 BENCHMARK(BM_OpenBuild)->Unit(benchmark::kMillisecond);
 
+// The opening's reads: the index check, the count, the three pick lists, today's first
+// screen (its rows are counted later, while idle), the look-ahead lists; then New: the
+// count and the look-ahead lists again.
 void BM_OpenAndNew_Raw(benchmark::State &state)
 {
-    Raw raw;
+    RawAgenda raw;
     for (auto _ : state) {
-        raw.run("SELECT n FROM AGENDA_TOTAL LIMIT 1");
-        rawDay(raw, g_today);
-        rawTigri(raw);
-        raw.run("SELECT n FROM AGENDA_TOTAL LIMIT 1"); // New
-        rawTigri(raw);
+        raw.hasIndex.run();
+        raw.total.run();
+        raw.positionList.run();
+        raw.groupList.run();
+        raw.eventList.run();
+        raw.dayPage.run({ iso(g_today) });
+        raw.tigri();
+        raw.total.run();
+        raw.tigri();
     }
 }
 BENCHMARK(BM_OpenAndNew_Raw)->Unit(benchmark::kMillisecond);
@@ -169,58 +175,133 @@ BENCHMARK(BM_Tigri)->Unit(benchmark::kMillisecond);
 
 void BM_Tigri_Raw(benchmark::State &state)
 {
-    Raw raw;
+    RawAgenda raw;
     for (auto _ : state)
-        rawTigri(raw);
+        raw.tigri();
 }
 BENCHMARK(BM_Tigri_Raw)->Unit(benchmark::kMillisecond);
 
+// A year from today, the group box empty.
+std::unique_ptr<AGENDA3> yearSearchWindow()
+{
+    auto w = std::make_unique<AGENDA3>();
+    w->show();
+    setBoxDay(w->A1, g_today);
+    setBoxDay(w->A2, g_today.addYears(1).addDays(-1));
+    QCoreApplication::processEvents();
+    return w;
+}
+
+// Leaving DT.FINAL: the search up to its first screen painted.
 void BM_YearSearch(benchmark::State &state)
 {
-    AGENDA3 w;
-    w.show();
-    setBoxDay(w.A1, g_today);
-    setBoxDay(w.A2, g_today.addYears(1).addDays(-1));
+    std::unique_ptr<AGENDA3> w = yearSearchWindow();
     for (auto _ : state) {
-        w.periodSearch();
+        w->periodSearch();
         QCoreApplication::processEvents();
     }
+    state.counters["rows"] = w->nr->text().toDouble();
 }
 BENCHMARK(BM_YearSearch)->Unit(benchmark::kMillisecond);
 
+// What the search leaves running once its first screen is up (nothing, once the count
+// TOTAL shows is the list's own).
+void BM_YearSearchIdle(benchmark::State &state)
+{
+    std::unique_ptr<AGENDA3> w = yearSearchWindow();
+    timeIdleCounts(state, [&] {
+        w->periodSearch();
+        return w->Grid1->pagedModel();
+    });
+}
+// A fixed number of rounds: the idle work may be nothing at all, and the harness would
+// otherwise go on searching until the nothing added up to its minimum time.
+BENCHMARK(BM_YearSearchIdle)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The search's statements: the emptied list, the highest row, the count on the day
+// index, the first screen in the time index's order.
 void BM_YearSearch_Raw(benchmark::State &state)
 {
-    Raw raw;
+    RawAgenda raw;
+    Stmt empty { raw.db, "SELECT '=> ' || A1, A2, A1, ID FROM AGENDA WHERE 0 ORDER BY A2, A1, ID LIMIT 200" };
+    Stmt top { raw.db, "SELECT max(ID) FROM AGENDA" };
+    Stmt count { raw.db, "SELECT count(*) FROM AGENDA WHERE A1 BETWEEN ? AND ? AND +ID <= ?" };
+    Stmt page { raw.db, "SELECT '=> ' || substr(A1, 9, 2) || '/' || substr(A1, 6, 2) || '/' || substr(A1, 1, 4) "
+                        "|| ' - ' || A2 || ' - ' || A5, A2, A1, ID FROM AGENDA WHERE +A1 BETWEEN ? AND ? "
+                        "AND +ID <= ? ORDER BY A2, A1, ID LIMIT 200" };
     const std::string a = iso(g_today);
     const std::string b = iso(g_today.addYears(1).addDays(-1));
     for (auto _ : state) {
-        raw.run("SELECT count(*) FROM AGENDA WHERE A1 BETWEEN ? AND ?", { a, b });
-        raw.run("SELECT '=> ' || A1 || ' - ' || A2 || ' - ' || A5 FROM AGENDA WHERE A1 BETWEEN ? AND ? "
-                "ORDER BY A2, ID LIMIT 200",
-            { a, b });
+        empty.run();
+        top.run();
+        benchfill::text(count.st, 1, a);
+        benchfill::text(count.st, 2, b);
+        sqlite3_bind_int64(count.st, 3, g_rows * 2LL);
+        RawDb::drain(count.st);
+        benchfill::text(page.st, 1, a);
+        benchfill::text(page.st, 2, b);
+        sqlite3_bind_int64(page.st, 3, g_rows * 2LL);
+        RawDb::drain(page.st);
     }
 }
 BENCHMARK(BM_YearSearch_Raw)->Unit(benchmark::kMillisecond);
 
+// "> VER TODOS" up to its first screen painted.
 void BM_VerTodos(benchmark::State &state)
 {
     std::unique_ptr<AGENDA> w = openAgenda();
     for (auto _ : state) {
         w->showAll();
-        QCoreApplication::processEvents(); // the first screen painted
+        QCoreApplication::processEvents();
     }
 }
 BENCHMARK(BM_VerTodos)->Unit(benchmark::kMillisecond);
 
+void BM_VerTodosIdle(benchmark::State &state)
+{
+    std::unique_ptr<AGENDA> w = openAgenda();
+    timeIdleCounts(state, [&] {
+        w->showAll();
+        return w->Grid1->pagedModel();
+    });
+}
+BENCHMARK(BM_VerTodosIdle)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The book's own count, as the list's total, and the first screen.
 void BM_VerTodos_Raw(benchmark::State &state)
 {
-    Raw raw;
+    RawAgenda raw;
+    Stmt page { raw.db, "SELECT A2, A4, A5, CODIGO, A2, A1, ID FROM AGENDA ORDER BY A2, A1, ID LIMIT 200" };
     for (auto _ : state) {
-        raw.run("SELECT count(*) FROM AGENDA");
-        raw.run("SELECT A2, A4, A5, CODIGO FROM AGENDA ORDER BY A2, ID LIMIT 200");
+        raw.total.run();
+        page.run();
     }
 }
 BENCHMARK(BM_VerTodos_Raw)->Unit(benchmark::kMillisecond);
+
+// The screen of rows halfway down "> VER TODOS", as a drag of the scroll bar asks for
+// it: read on from the top, past half the book.
+void BM_VerTodosMiddle(benchmark::State &state)
+{
+    std::unique_ptr<AGENDA> w = openAgenda();
+    for (auto _ : state) {
+        state.PauseTiming();
+        w->showAll();
+        state.ResumeTiming();
+        const PagedModel *m = w->Grid1->pagedModel();
+        benchmark::DoNotOptimize(m->text(m->rowCount() / 2, 0));
+    }
+}
+BENCHMARK(BM_VerTodosMiddle)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+void BM_VerTodosMiddle_Raw(benchmark::State &state)
+{
+    RawAgenda raw;
+    Stmt page { raw.db, "SELECT A2, A4, A5, CODIGO, A2, A1, ID FROM AGENDA ORDER BY A2, A1, ID LIMIT 200 OFFSET ?" };
+    for (auto _ : state)
+        page.runInts({ (g_rows / 2 / 200) * 200LL });
+}
+BENCHMARK(BM_VerTodosMiddle_Raw)->Unit(benchmark::kMillisecond);
 
 void BM_NextPrevious(benchmark::State &state)
 {
@@ -236,33 +317,42 @@ BENCHMARK(BM_NextPrevious)->Unit(benchmark::kMicrosecond);
 
 void BM_NextPrevious_Raw(benchmark::State &state)
 {
-    Raw raw;
-    const std::string n = std::to_string(g_rows / 2);
-    const std::string n1 = std::to_string(g_rows / 2 + 1);
+    RawAgenda raw;
+    Stmt next { raw.db, "SELECT ID, CODIGO, A1, A2, A3, A4, A5, OB FROM AGENDA WHERE CAST(CODIGO AS INTEGER) >= ? "
+                        "ORDER BY CAST(CODIGO AS INTEGER) LIMIT 2" };
+    Stmt previous { raw.db, "SELECT ID, CODIGO, A1, A2, A3, A4, A5, OB FROM AGENDA WHERE CAST(CODIGO AS INTEGER) "
+                            "<= ? ORDER BY CAST(CODIGO AS INTEGER) DESC LIMIT 2" };
     for (auto _ : state) {
-        raw.run("SELECT ID, CODIGO, A1, A2, A3, A4, A5, OB FROM AGENDA WHERE CAST(CODIGO AS INTEGER) >= ? "
-                "ORDER BY CAST(CODIGO AS INTEGER) LIMIT 2",
-            { n });
-        raw.run("SELECT ID, CODIGO, A1, A2, A3, A4, A5, OB FROM AGENDA WHERE CAST(CODIGO AS INTEGER) <= ? "
-                "ORDER BY CAST(CODIGO AS INTEGER) DESC LIMIT 2",
-            { n1 });
+        next.runInts({ g_rows / 2 });
+        previous.runInts({ g_rows / 2 + 1 });
     }
 }
 BENCHMARK(BM_NextPrevious_Raw)->Unit(benchmark::kMicrosecond);
+
+// The saves add rows; each save case takes them away again, so that every case, and
+// every repetition, starts from the same book.
+void removeSaved()
+{
+    RawDb raw(g_path);
+    raw.exec(("DELETE FROM AGENDA WHERE ID > " + std::to_string(g_rows)).c_str());
+}
 
 // A new appointment of another day saved (the success box answered by the script); the
 // window then clears itself, as every save does.
 void BM_SaveNew(benchmark::State &state)
 {
-    std::unique_ptr<AGENDA> w = openAgenda();
-    for (auto _ : state) {
-        state.PauseTiming();
-        w->A5->setEditText(u"REUNIÃO"_s);
-        w->A2->setEditText(u"09:00"_s);
-        setBoxDay(w->A1, g_today.addDays(40));
-        state.ResumeTiming();
-        w->save();
+    {
+        std::unique_ptr<AGENDA> w = openAgenda();
+        for (auto _ : state) {
+            state.PauseTiming();
+            w->A5->setEditText(u"REUNIÃO"_s);
+            w->A2->setEditText(u"09:00"_s);
+            setBoxDay(w->A1, g_today.addDays(40));
+            state.ResumeTiming();
+            w->save();
+        }
     }
+    removeSaved();
 }
 BENCHMARK(BM_SaveNew)->Unit(benchmark::kMillisecond);
 
@@ -276,21 +366,33 @@ void BM_SaveNewWrite(benchmark::State &state)
     e.A5 = u"REUNIÃO"_s;
     for (auto _ : state)
         benchmark::DoNotOptimize(AgendaBook().save(e, std::nullopt));
+    removeSaved();
 }
 BENCHMARK(BM_SaveNewWrite)->Unit(benchmark::kMillisecond);
 
+// The write (numbered inside it), then what the window reads after a save: the count
+// and the look-ahead lists.
 void BM_SaveNew_Raw(benchmark::State &state)
 {
-    Raw raw;
-    for (auto _ : state) {
-        sqlite3_exec(raw.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        raw.run("SELECT CODIGO FROM AGENDA WHERE CODIGO <> '' AND CODIGO NOT GLOB '*[^0-9]*' "
-                "ORDER BY CAST(CODIGO AS INTEGER) DESC LIMIT 1");
-        raw.run("INSERT INTO AGENDA (CODIGO, A1, A2, A3, A4, A5, OB) "
-                "VALUES ('X' || random(), ?, '09:00', '', 'ABERTA', 'REUNIÃO', '')",
-            { iso(g_today.addDays(40)) });
-        sqlite3_exec(raw.db, "COMMIT", nullptr, nullptr, nullptr);
+    {
+        RawAgenda raw;
+        Stmt begin { raw.db, "BEGIN IMMEDIATE" };
+        Stmt commit { raw.db, "COMMIT" };
+        Stmt largest { raw.db, "SELECT CODIGO FROM AGENDA WHERE CODIGO <> '' AND CODIGO NOT GLOB '*[^0-9]*' "
+                               "ORDER BY CAST(CODIGO AS INTEGER) DESC LIMIT 1" };
+        Stmt insert { raw.db, "INSERT INTO AGENDA (CODIGO, A1, A2, A3, A4, A5, OB) "
+                              "VALUES (?, ?, '09:00', '', 'ABERTA', 'REUNIÃO', '')" };
+        long long next = 10000000LL + g_rows;
+        for (auto _ : state) {
+            begin.run();
+            largest.run();
+            insert.run({ std::to_string(++next), iso(g_today.addDays(40)) });
+            commit.run();
+            raw.total.run();
+            raw.tigri();
+        }
     }
+    removeSaved();
 }
 BENCHMARK(BM_SaveNew_Raw)->Unit(benchmark::kMillisecond);
 

@@ -15,8 +15,8 @@ CREATE INDEX AGENDA_CODIGO_NUM ON AGENDA (CAST(CODIGO AS INTEGER));
 -- A day's appointments by time, and the look-ahead and period ranges; holding the
 -- event too, the look-ahead lists read the index alone.
 CREATE INDEX AGENDA_A1 ON AGENDA (A1, A2, A5);
--- Every appointment by time of day.
-CREATE INDEX AGENDA_A2 ON AGENDA (A2);
+-- Every appointment, and a period's, by time of day and then by day.
+CREATE INDEX AGENDA_A2_A1 ON AGENDA (A2, A1);
 -- The number of appointments, kept by the file itself so that the window never counts
 -- a million rows to show it; rows written by any other tool count too.
 CREATE TABLE AGENDA_TOTAL (n INTEGER NOT NULL);

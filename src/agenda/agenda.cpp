@@ -13,10 +13,13 @@
 #include "picturebutton.h"
 #include "promptlisteditor.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +30,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -52,14 +57,13 @@ QToolButton *placedPictureButton(const QString &name, const QString &what,
     return b;
 }
 
+// The list editors' buttons beside their boxes: a picture of a list, the tool tip saying
+// which list it keeps.
 QToolButton *listButton(const QString &name, const QString &tip, QWidget *parent, const QRect &place)
 {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(name);
+    QToolButton *b = placedPictureButton(name, tip, QStyle::SP_FileDialogListView, parent, place);
     b->setToolTip(tip);
-    b->setAccessibleName(tip);
-    b->setText(u"+"_s);
-    b->setGeometry(place);
+    b->setIconSize(QSize(14, 14));
     return b;
 }
 
@@ -233,11 +237,19 @@ AGENDA::AGENDA(QWidget *parent)
     Label39 = new QLabel(u"Agenda"_s, Picture1);
     Label39->setObjectName(u"Label39"_s);
     QFont big = Label39->font();
-    big.setPointSize(20);
+    big.setPointSize(24);
     big.setBold(true);
+    // The title's box was drawn for a narrow sans serif; where none is installed the
+    // wider one in its place grows the box to the left, into the toolbar's free space
+    // after the navigation buttons, so the word is never cut.
+    big.setFamilies({ u"Arial"_s, u"Liberation Sans"_s, u"Nimbus Sans"_s, big.family() });
     Label39->setFont(big);
     setColours(Label39, Qt::gray);
-    Label39->setGeometry(twips(9435, 0, 1920, 555));
+    QRect title = twips(9435, 0, 1770, 555);
+    const int wanted = QFontMetrics(big).horizontalAdvance(Label39->text()) + 4;
+    if (wanted > title.width())
+        title.setLeft(std::max(title.right() + 1 - wanted, twips(9105, 0, 0, 0).left() + 4));
+    Label39->setGeometry(title);
 
     Grid1 = new PagedGrid(client);
     Grid1->setObjectName(u"Grid1"_s);
@@ -272,8 +284,12 @@ AGENDA::AGENDA(QWidget *parent)
     CODIGO = new QLabel(client);
     CODIGO->setObjectName(u"CODIGO"_s);
     CODIGO->setAccessibleName(u"Código do agendamento"_s);
-    CODIGO->move(10800 / 15 - 20, 7560 / 15);
-    CODIGO->setMinimumWidth(60);
+    CODIGO->move(10800 / 15, 7560 / 15);
+    // Seven digits in the 47 pixels between its place and the window's edge.
+    QFont codeFont = CODIGO->font();
+    codeFont.setFamilies({ u"Arial"_s, u"Liberation Sans"_s, u"Nimbus Sans"_s, codeFont.family() });
+    codeFont.setPixelSize(11);
+    CODIGO->setFont(codeFont);
     data = new QLabel(client);
     data->setObjectName(u"data"_s);
     data->hide();
@@ -349,9 +365,17 @@ AGENDA::AGENDA(QWidget *parent)
         QTimer::singleShot(0, a4, [this] { a4->lineEdit()->deselect(); });
     });
     a3->installEventFilter(this);
+    a3->view()->installEventFilter(this);
     FieldBehaviour::onDeparture(A1, [this] { leaveDate(); });
+    // Save, new, delete, search and close take the focus when clicked, so that a click on
+    // one of them leaves the date box first (its date check and the day's notice), as
+    // every other departure does; clearing the window afterwards then leaves nothing
+    // again. The navigation buttons leave the focus where it is.
+    for (QToolButton *b : { Command19, Command18, Command17, Command23, Command11 })
+        b->setFocusPolicy(Qt::StrongFocus);
 
     // The load.
+    AgendaBook::addMissingIndexes();
     resize(sizeHint());
     CenterForm(this);
     refreshCount();
@@ -369,6 +393,19 @@ AGENDA::AGENDA(QWidget *parent)
 
 bool AGENDA::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == a3->view()) {
+        // The list takes Enter at its shortcut override, before the key press itself.
+        if (event->type() == QEvent::ShortcutOverride && groupListTakes(static_cast<QKeyEvent *>(event))) {
+            event->accept();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (groupListTakes(key))
+                return groupListKey(key);
+            m_groupWalked = key->key() != Qt::Key_Escape;
+        }
+    }
     // The group list drops open whenever the field is entered, once the entry is over;
     // not when the focus comes back from that list closing, or the list would never
     // stay closed, nor when the window is merely activated again.
@@ -376,12 +413,55 @@ bool AGENDA::eventFilter(QObject *watched, QEvent *event)
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
             QTimer::singleShot(0, a3, [this] {
-                if (a3->hasFocus())
+                if (a3->hasFocus()) {
+                    m_groupWalked = false;
                     a3->showPopup();
+                }
             });
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+// The group list stands open while the field is being typed into, yet the keys are
+// the field's: letters go into the box through the type-ahead, and Enter moves on with
+// what the box holds. Only the arrow keys walk the list (Enter then takes the item they
+// reached) and Esc closes it; a click in the list picks as ever.
+bool AGENDA::groupListTakes(const QKeyEvent *event) const
+{
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Escape:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool AGENDA::groupListKey(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        const int walkedTo = a3->view()->currentIndex().row();
+        if (m_groupWalked && walkedTo >= 0)
+            a3->setCurrentIndex(walkedTo);
+        a3->hidePopup();
+        focusNextControl(this);
+        return true;
+    }
+    m_groupWalked = false; // what is typed now is what the box holds
+    int key = keyCodeOf(event);
+    const bool typed = key != 0;
+    ComboAutoComplete(a3, key);
+    if (!typed || key != 0)
+        QCoreApplication::sendEvent(a3->lineEdit(), event);
+    else // the open list marks the entry completed
+        a3->view()->setCurrentIndex(a3->model()->index(a3->currentIndex(), a3->modelColumn()));
+    return true;
 }
 
 void AGENDA::refreshCount()
@@ -456,7 +536,7 @@ void AGENDA::limpa()
     A5->setEditText(QString());
     a4->setEditText(kOpen);
     CODIGO->clear();
-    m_loaded.reset();
+    m_identity.forget();
     a4->setFocus();
 }
 
@@ -480,7 +560,9 @@ void AGENDA::showToday()
 
 void AGENDA::showAll()
 {
-    guarded(this, [this] { Grid1->pagedModel()->setQuery(m_book.allQuery()); });
+    // The book's own count of its rows (the one `nr` shows) is the list's total: nothing
+    // is left to count while the program is idle.
+    guarded(this, [this] { Grid1->pagedModel()->setQuery(m_book.allQuery(), m_book.count()); });
 }
 
 void AGENDA::pickCalendarDate()
@@ -522,7 +604,15 @@ void AGENDA::showEntry(const AgendaEntry &e)
     a4->setEditText(e.A4);
     A5->setEditText(e.A5);
     ob->setPlainText(e.OB);
+    m_identity.remember(e.id, e.CODIGO);
     m_loaded = e;
+}
+
+std::optional<AgendaEntry> AGENDA::shownStored() const
+{
+    if (!m_identity.shows(CODIGO->text()))
+        return std::nullopt;
+    return m_loaded;
 }
 
 bool AGENDA::checkRequired()
@@ -551,7 +641,7 @@ void AGENDA::save()
     const AgendaEntry entry = onScreen();
     // A failed save keeps the window as it is, so nothing typed is lost.
     const bool saved = guarded(this, [&] {
-        const AgendaSaveResult result = m_book.save(entry, m_loaded);
+        const AgendaSaveResult result = m_book.save(entry, shownStored());
         CODIGO->setText(result.code);
         if (result.storedAnew)
             Messages::info(this,
@@ -578,12 +668,16 @@ void AGENDA::remove()
         return;
     if (!Messages::question(this, u"Deseja realmente apagar este agendamento?"_s))
         return;
-    // Only the row that was loaded goes: never whatever holds its code now.
-    if (m_loaded) {
-        guarded(this, [this] {
-            if (!m_book.remove(m_loaded->id))
+    // Only the row that was loaded goes, and only while its code is on screen: never
+    // whatever holds that code now. A code on screen that is no longer stored deletes
+    // nothing, and the window says it had gone.
+    if (const std::optional<AgendaEntry> stored = shownStored()) {
+        guarded(this, [&] {
+            if (!m_book.remove(stored->id))
                 Messages::info(this, alreadyDeletedText);
         });
+    } else if (!CODIGO->text().isEmpty()) {
+        Messages::info(this, alreadyDeletedText);
     }
     setBoxDay(A1, QDate::currentDate());
     fillDay(QDate::currentDate());
@@ -626,6 +720,11 @@ void AGENDA::pickDayRow(int row)
     const QString code = Grid1->pagedModel()->text(row, kCodeColumn);
     if (code.isEmpty())
         return;
+    CODIGO->setText(code);
+    CODIGO->adjustSize();
+    // A row another desk deleted since it was listed loads nothing: the fields left on
+    // screen are no longer those of a stored appointment.
+    m_identity.forget();
     guarded(this, [&] { loadIfFound(m_book.byCode(code)); });
     a4->setFocus();
 }

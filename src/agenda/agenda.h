@@ -1,12 +1,14 @@
 #pragma once
 
 #include "agendabook.h"
+#include "loadedidentity.h"
 
 #include <QDialog>
 
 #include <optional>
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QMenuBar;
 class QPlainTextEdit;
@@ -87,6 +89,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool groupListTakes(const QKeyEvent *event) const;
+    bool groupListKey(QKeyEvent *event);
     void loadLists();
     void fillDay(const QDate &day);
     void leaveDate();
@@ -96,10 +100,14 @@ private:
     void loadIfFound(const std::optional<AgendaEntry> &entry);
     void refreshCount();
 
-    // The appointment as it was loaded, for a save of only what changed and a delete
-    // of the row loaded; empty on a new appointment.
-    AgendaBook m_book; // the window's connection to the appointments
-    std::optional<AgendaEntry> m_loaded;
+    // The stored appointment on screen: a save writes only what changed since it was
+    // loaded and a delete removes that row, both only while the label shows its code.
+    std::optional<AgendaEntry> shownStored() const;
+
+    AgendaBook m_book;
+    LoadedIdentity m_identity;
+    AgendaEntry m_loaded; // its values as loaded
+    bool m_groupWalked = false; // the arrow keys moved in the open group list
     PromptListEditor *m_positions;
     PromptListEditor *m_groups;
     PromptListEditor *m_events;

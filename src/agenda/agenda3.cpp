@@ -14,11 +14,13 @@
 #include "reportcontrol.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -106,6 +108,7 @@ AGENDA3::AGENDA3(QWidget *parent)
     connect(Grid1->pagedModel(), &PagedModel::readFailed, this,
         [this](const QString &message) { Messages::error(this, message); });
 
+    AgendaBook::addMissingIndexes();
     FieldBehaviour::install(this);
     FieldBehaviour::setAutoComplete(a3);
     FieldBehaviour::onEnter(A1, [this] { emptyList(); });
@@ -124,6 +127,21 @@ AGENDA3::AGENDA3(QWidget *parent)
         a3->setCurrentIndex(-1);
     });
     A1->setFocus();
+}
+
+bool AGENDA3::event(QEvent *event)
+{
+    // The focus is put in DT.INICIAL before the window is on screen; the window system may
+    // then take it away and give it back as the window comes up, which is no entry of the
+    // field and selects nothing. The first activation selects its text, as entering does.
+    if (event->type() == QEvent::WindowActivate && !m_activated) {
+        m_activated = true;
+        QTimer::singleShot(0, A1, [this] {
+            if (A1->hasFocus())
+                A1->selectAll();
+        });
+    }
+    return QDialog::event(event);
 }
 
 void AGENDA3::emptyList()
@@ -159,8 +177,13 @@ void AGENDA3::search(const QString &group)
     const QDate first = boxDay(A1).isValid() ? boxDay(A1) : QDate::currentDate();
     const QDate last = boxDay(A2).isValid() ? boxDay(A2) : QDate::currentDate();
     guarded(this, [&] {
-        Grid1->pagedModel()->setQuery(m_book.searchQuery(first, last, group));
+        const qint64 upToRow = m_book.lastRowId();
+        // Counted once on the day index, the count TOTAL shows; the list takes it as its
+        // total and so leaves nothing to count while the program is idle.
+        const int rows = m_book.searchCount(first, last, group, upToRow);
+        Grid1->pagedModel()->setQuery(m_book.searchQuery(first, last, group, upToRow, rows), rows);
         nr->setText(QString::number(Grid1->pagedModel()->totalRows()));
+        m_upToRow = upToRow;
         m_first = first;
         m_last = last;
         m_group = group;
@@ -188,7 +211,7 @@ QVector<QVector<QVariant>> AGENDA3::reportRows() const
     const QString df = m_last.toString(u"dd/MM/yyyy"_s);
     // The group line names the filter that made the list, not what the box shows now.
     const QString grupo = m_group.isEmpty() ? QString() : u"GRUPO:  "_s + m_group;
-    const QStringList texts = m_book.searchRows(m_first, m_last, m_group);
+    const QStringList texts = m_book.searchRows(m_first, m_last, m_group, m_upToRow);
     rows.reserve(texts.size());
     for (const QString &text : texts)
         rows.append({ u"1"_s, di, df, grupo, text });

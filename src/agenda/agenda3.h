@@ -47,17 +47,23 @@ public:
     QPushButton *Command4; // "&Volta"
     PagedGrid *Grid1; // "Agendamentos"
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     void search(const QString &group);
     void emptyList();
 
-    // What the list shows: the period and group of the search that filled it, so that
-    // the print names the filter actually applied.
-    AgendaBook m_book; // the window's connection to the appointments
+    // What the list shows: the period and group of the search that filled it and the
+    // highest row there was then, so that the print names the filter actually applied
+    // and prints the rows listed, not those another desk added since.
+    AgendaBook m_book;
     QDate m_first;
     QDate m_last;
     QString m_group;
+    qint64 m_upToRow = 0;
     bool m_listed = false;
+    bool m_activated = false; // the window has been active once
 };
 
 } // namespace velonix

@@ -49,9 +49,11 @@ FieldValues fieldsOf(const AgendaEntry &e)
         { u"A4"_s, stored(e.A4) }, { u"A5"_s, stored(e.A5) }, { u"OB"_s, stored(e.OB) } };
 }
 
-QString insertNew(const Database &db, const AgendaEntry &e)
+// Inserts under `code`, or under the next number when it is empty.
+QString insertNew(const Database &db, const AgendaEntry &e, QString code = QString())
 {
-    const QString code = nextNumericCode(db, { u"AGENDA"_s, u"CODIGO"_s, 7 });
+    if (code.isEmpty())
+        code = nextNumericCode(db, { u"AGENDA"_s, u"CODIGO"_s, 7 });
     db.exec(u"INSERT INTO AGENDA (CODIGO, A1, A2, A3, A4, A5, OB) "
             u"VALUES (:c, :a1, :a2, :a3, :a4, :a5, :ob)"_s,
         { { u":c"_s, code }, { u":a1"_s, iso(e.A1) }, { u":a2"_s, stored(e.A2) },
@@ -69,16 +71,29 @@ QStringList texts(const RecordSet &rs)
     return out;
 }
 
-QString searchWhere(const QString &group)
+// The lists by time of day, and one time's by day: served by AGENDA_A2_A1 (A2, A1, and the
+// row identity every index ends in), both the page starts and the walk from one to the next.
+const QVector<SortKey> kByTime { { u"A2"_s }, { u"A1"_s }, { u"ID"_s } };
+const QString kByTimeSql = u"A2, A1, ID"_s;
+
+// Above this many rows a search is read in the time index's order, its period a filter:
+// a page then walks a share of the index as large as the period's share of the book, and
+// never sorts. Below it the period's own rows, found by the day index, are sorted for each
+// page, which costs less than looking for them among the whole book's.
+constexpr int kSortedSearchRows = 2000;
+
+// `byTimeIndex`: the period a filter (+A1) so that the time index is the way in.
+QString searchWhere(const QString &group, bool byTimeIndex = false)
 {
     // Exact comparison on purpose: the search finds the group as typed, case included.
-    return group.isEmpty() ? u"AGENDA WHERE A1 BETWEEN :d1 AND :d2"_s
-                           : u"AGENDA WHERE A1 BETWEEN :d1 AND :d2 AND A3 = :g"_s;
+    // The bound on the row identity is a filter (+ID), never the way in.
+    const QString period = byTimeIndex ? u"+A1 BETWEEN :d1 AND :d2"_s : u"A1 BETWEEN :d1 AND :d2"_s;
+    return u"AGENDA WHERE %1 AND +ID <= :top%2"_s.arg(period, group.isEmpty() ? u""_s : u" AND A3 = :g"_s);
 }
 
-Params searchParams(const QDate &first, const QDate &last, const QString &group)
+Params searchParams(const QDate &first, const QDate &last, const QString &group, qint64 upToRow)
 {
-    Params p { { u":d1"_s, iso(first) }, { u":d2"_s, iso(last) } };
+    Params p { { u":d1"_s, iso(first) }, { u":d2"_s, iso(last) }, { u":top"_s, upToRow } };
     if (!group.isEmpty())
         p.append({ u":g"_s, group });
     return p;
@@ -88,16 +103,9 @@ const QString kSearchText = u"'=> ' || %1 || ' - ' || A2 || ' - ' || A5"_s.arg(k
 
 } // namespace
 
-AgendaBook::AgendaBook() = default;
-AgendaBook::~AgendaBook() = default;
-
-Database &AgendaBook::db() const
+Database AgendaBook::db()
 {
-    // Opened at the first use, so a file that is missing now and restored later is
-    // found by the next call.
-    if (!m_db)
-        m_db = std::make_unique<Database>(kFile);
-    return *m_db;
+    return Database(kFile);
 }
 
 std::optional<AgendaEntry> AgendaBook::one(const QString &sqlAfterFrom, const Params &params) const
@@ -121,8 +129,23 @@ PagedQuery AgendaBook::dayQuery(const QDate &day)
 
 PagedQuery AgendaBook::allQuery()
 {
-    return { kFile, QString(), { u"A2"_s, u"A4"_s, u"A5"_s, u"CODIGO"_s }, u"AGENDA"_s, {},
-        { { u"A2"_s }, { u"ID"_s } } };
+    return { kFile, QString(), { u"A2"_s, u"A4"_s, u"A5"_s, u"CODIGO"_s }, u"AGENDA"_s, {}, kByTime };
+}
+
+void AgendaBook::addMissingIndexes()
+{
+    try {
+        Database db = AgendaBook::db();
+        if (!db.scalar(u"SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'AGENDA_A2_A1'"_s)
+                 .isEmpty())
+            return;
+        // Another desk opening the agenda at the same moment waits, then finds it made.
+        Transaction tx(db);
+        db.exec(u"CREATE INDEX IF NOT EXISTS AGENDA_A2_A1 ON AGENDA (A2, A1)"_s);
+        db.exec(u"DROP INDEX IF EXISTS AGENDA_A2"_s);
+        tx.commit();
+    } catch (const DbError &) {
+    }
 }
 
 PagedQuery AgendaBook::dayAheadQuery(const QDate &day)
@@ -143,21 +166,34 @@ int AgendaBook::rowsOf(const PagedQuery &query) const
     return db().scalar(u"SELECT count(*) FROM "_s + query.from, query.params).toInt();
 }
 
-PagedQuery AgendaBook::searchQuery(const QDate &first, const QDate &last, const QString &group)
+qint64 AgendaBook::lastRowId() const
 {
-    return { kFile, QString(), { kSearchText }, searchWhere(group),
-        searchParams(first, last, group), { { u"A2"_s }, { u"ID"_s } } };
+    return db().scalar(u"SELECT max(ID) FROM AGENDA"_s).toLongLong();
+}
+
+PagedQuery AgendaBook::searchQuery(const QDate &first, const QDate &last, const QString &group,
+    qint64 upToRow, int rows)
+{
+    return { kFile, QString(), { kSearchText }, searchWhere(group, rows > kSortedSearchRows),
+        searchParams(first, last, group, upToRow), kByTime };
+}
+
+int AgendaBook::searchCount(const QDate &first, const QDate &last, const QString &group, qint64 upToRow) const
+{
+    return db().scalar(u"SELECT count(*) FROM "_s + searchWhere(group), searchParams(first, last, group, upToRow))
+        .toInt();
 }
 
 PagedQuery AgendaBook::emptySearchQuery()
 {
-    return { kFile, QString(), { kSearchText }, u"AGENDA WHERE 0"_s, {}, { { u"A2"_s }, { u"ID"_s } } };
+    return { kFile, QString(), { kSearchText }, u"AGENDA WHERE 0"_s, {}, kByTime };
 }
 
-QStringList AgendaBook::searchRows(const QDate &first, const QDate &last, const QString &group) const
+QStringList AgendaBook::searchRows(const QDate &first, const QDate &last, const QString &group,
+    qint64 upToRow) const
 {
-    return texts(db().query(u"SELECT %1 FROM %2 ORDER BY A2, ID"_s.arg(kSearchText, searchWhere(group)),
-        searchParams(first, last, group)));
+    return texts(db().query(u"SELECT %1 FROM %2 ORDER BY %3"_s.arg(kSearchText, searchWhere(group), kByTimeSql),
+        searchParams(first, last, group, upToRow)));
 }
 
 std::optional<AgendaEntry> AgendaBook::byCode(const QString &code) const
@@ -200,15 +236,21 @@ std::optional<AgendaEntry> AgendaBook::previous(const QString &code) const
 
 AgendaSaveResult AgendaBook::save(const AgendaEntry &now, const std::optional<AgendaEntry> &loaded) const
 {
-    Database &db = this->db();
+    Database db = this->db();
     Transaction tx(db);
     AgendaSaveResult result;
     if (loaded && loaded->id > 0
         && updateChangedColumns(db, u"AGENDA"_s, u"ID"_s, loaded->id, fieldsOf(*loaded), fieldsOf(now))) {
         result.code = loaded->CODIGO;
     } else {
-        result.storedAnew = loaded.has_value();
-        result.code = insertNew(db, now);
+        // A code that was stored once and is no longer there: added again, under that code
+        // while it is free. The look is made inside the write, so no other desk's row can
+        // take the code between the look and the insert.
+        const QString wanted = loaded ? loaded->CODIGO : now.CODIGO;
+        result.storedAnew = !wanted.isEmpty();
+        const bool free = !wanted.isEmpty()
+            && db.scalar(u"SELECT 1 FROM AGENDA WHERE CODIGO = :c"_s, { { u":c"_s, wanted } }).isEmpty();
+        result.code = insertNew(db, now, free ? wanted : QString());
     }
     tx.commit();
     return result;

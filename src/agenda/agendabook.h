@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
 #include <optional>
 
 namespace velonix {
@@ -35,23 +34,24 @@ struct AgendaSaveResult
 };
 
 // Every statement on the appointment book and the day notices; values are bound,
-// never pasted into the SQL. The book keeps its connection to AGENDA.Mdb from its first
-// use for as long as it lives (a window's lifetime): opening a file costs more than
-// most of these statements. No statement stays open between calls.
+// never pasted into the SQL. Each call goes through the data layer's checked handle of
+// AGENDA.Mdb (kept open, its statements prepared once, the file's identity checked before
+// each use), so a file deleted, replaced or made read-only while a window is open is
+// seen by the next call. No statement stays open between calls.
 class AgendaBook
 {
 public:
-    AgendaBook();
-    ~AgendaBook();
-    AgendaBook(const AgendaBook &) = delete;
-    AgendaBook &operator=(const AgendaBook &) = delete;
-
     // The number of appointments (kept by the file itself, so no count of the table).
     int count() const;
 
+    // Files set up by an earlier version lack the index that serves the lists by time of
+    // day: it is added (and the one it replaces dropped) at the window's opening. A file
+    // that cannot be written keeps its lists, only slower. Throws DbError.
+    static void addMissingIndexes();
+
     // A day's rows for the day grid: time, position, event, code, in time order.
     static PagedQuery dayQuery(const QDate &day);
-    // Every appointment, whatever its day, in time-of-day order.
+    // Every appointment, whatever its day, in time-of-day order (one time's by day).
     static PagedQuery allQuery();
 
     // Look-ahead lists: "=> 09:30 - Reunião" for one day in time order, and
@@ -63,14 +63,22 @@ public:
     // alone, without reading the rows.
     int rowsOf(const PagedQuery &query) const;
 
+    // The highest row identity stored (0 for none): a list bounded by it keeps to the rows
+    // there were when it was listed, whatever other desks add later.
+    qint64 lastRowId() const;
     // The period search: one text per appointment of the period ("=> 21/12/2026 - 09:30 -
-    // Reunião"), in time-of-day order; with a group, only the appointments whose group is
-    // exactly that text (letter case included).
-    static PagedQuery searchQuery(const QDate &first, const QDate &last, const QString &group = QString());
+    // Reunião"), in time-of-day order (one time's by day); with a group, only the
+    // appointments whose group is exactly that text (letter case included); only rows up
+    // to `upToRow` (see lastRowId). `rows` is the list's count (searchCount): a long list
+    // is read in the order of the time index, a short one sorted.
+    static PagedQuery searchQuery(const QDate &first, const QDate &last, const QString &group,
+        qint64 upToRow, int rows);
+    int searchCount(const QDate &first, const QDate &last, const QString &group, qint64 upToRow) const;
     // The same list with no rows, for the list's header before any search.
     static PagedQuery emptySearchQuery();
-    // All rows of that query, as the report prints them.
-    QStringList searchRows(const QDate &first, const QDate &last, const QString &group = QString()) const;
+    // All rows of that query, in its order, as the report prints them.
+    QStringList searchRows(const QDate &first, const QDate &last, const QString &group,
+        qint64 upToRow) const;
 
     std::optional<AgendaEntry> byCode(const QString &code) const;
     std::optional<AgendaEntry> first() const;
@@ -80,10 +88,13 @@ public:
     std::optional<AgendaEntry> next(const QString &code) const;
     std::optional<AgendaEntry> previous(const QString &code) const;
 
-    // A new appointment (no `loaded`) is numbered and inserted in one write transaction,
-    // so two desks never take one code. A loaded one writes only the fields changed since
-    // `loaded` into the row loaded; when another desk has deleted that row meanwhile, the
-    // appointment is inserted again under a fresh code.
+    // `loaded` is the stored appointment the window shows (its row identity and values),
+    // none when the window shows no stored one. A loaded one writes only the fields
+    // changed since `loaded` into the row loaded. Otherwise the appointment is added: a new
+    // one (no code) numbered in the write transaction, so two desks never take one code;
+    // one whose code is no longer stored (deleted at another desk, before or after it was
+    // loaded) under that code while no row holds it, else under a fresh one; never into
+    // whatever row holds that code now.
     AgendaSaveResult save(const AgendaEntry &now, const std::optional<AgendaEntry> &loaded) const;
     // Deletes the row with this identity; false when it is no longer there.
     bool remove(qint64 id) const;
@@ -92,10 +103,8 @@ public:
     static QString dayNotice(const QString &ddmm);
 
 private:
-    Database &db() const;
+    static Database db();
     std::optional<AgendaEntry> one(const QString &sqlAfterFrom, const Params &params = {}) const;
-
-    mutable std::unique_ptr<Database> m_db;
 };
 
 } // namespace velonix

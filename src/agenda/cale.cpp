@@ -17,11 +17,10 @@ namespace velonix {
 
 namespace {
 
-// The calendar is laid out in the system's twips, drawn half as large again as
-// 15 twips to the pixel would make it, so the day numbers stay readable.
+// The calendar is laid out in the system's twips, 15 to the pixel.
 constexpr int tw(int twips)
 {
-    return twips / 10;
+    return twips / 15;
 }
 
 QLabel *boldLabel(const QString &text, QWidget *parent)
@@ -187,6 +186,10 @@ Cale::Cale(QWidget *parent)
     setWindowTitle(u"Calendário"_s);
     setModal(true);
     setFixedSize(tw(2250), tw(1980));
+    // A day cell is 18 by 13 pixels: the small type the dialog was drawn for fits it.
+    QFont small = font();
+    small.setPixelSize(10);
+    setFont(small);
 
     lblPrev = boldLabel(u"<<"_s, this);
     lblPrev->setObjectName(u"lblPrev"_s);

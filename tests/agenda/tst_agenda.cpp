@@ -13,10 +13,13 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QToolButton>
 
@@ -69,6 +72,14 @@ QStringList dayRows(const PagedGrid *grid)
     return rows;
 }
 
+// Another desk's statement, on a connection of its own to the same file.
+void otherDesk(const QString &sql)
+{
+    Database db(u"AGENDA.Mdb"_s);
+    QSqlQuery q(db.connection());
+    QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+}
+
 QStringList items(const QComboBox *box)
 {
     QStringList list;
@@ -112,14 +123,23 @@ private slots:
     void savingLoadedKeepsOtherDesksChange();
     void savingLoadedDeletedElsewhere();
     void dayGridDoubleClick();
+    void commandsOnAPickedRowDeletedElsewhere_data();
+    void commandsOnAPickedRowDeletedElsewhere();
+    void fileChangedWhileOpen_data();
+    void fileChangedWhileOpen();
     void deleting();
     void dayListButtons();
     void pickLists();
     void groupListOpensOnEntry();
+    void typingIntoTheOpenGroupList_data();
+    void typingIntoTheOpenGroupList();
+    void commandStartedInTheDateBox_data();
+    void commandStartedInTheDateBox();
     void unreadableListFile();
     void unreadableAgendaFile();
     void calendarButton();
     void voltaCloses();
+    void layoutAsDrawn();
 
 private:
     void open()
@@ -479,6 +499,121 @@ void tst_Agenda::dayGridDoubleClick()
     QCOMPARE(QApplication::focusWidget(), w.a4);
 }
 
+void tst_Agenda::commandsOnAPickedRowDeletedElsewhere_data()
+{
+    QTest::addColumn<bool>("save"); // else delete
+    QTest::addColumn<bool>("codeTakenAgain");
+
+    QTest::newRow("save") << true << false;
+    QTest::newRow("save, its code taken again") << true << true;
+    QTest::newRow("delete") << false << false;
+    QTest::newRow("delete, its code taken again") << false << true;
+}
+
+// The day grid lists 0000002; another desk deletes it; the clerk, with 0000001 loaded,
+// double-clicks its row: nothing loads, so no command may reach 0000001, nor a row that
+// takes the code 0000002 afterwards.
+void tst_Agenda::commandsOnAPickedRowDeletedElsewhere()
+{
+    QFETCH(bool, save);
+    QFETCH(bool, codeTakenAgain);
+    saveNew(today(), u"09:00"_s, u"primeira"_s, u"nota"_s);
+    saveNew(today(), u"10:00"_s, u"segunda"_s);
+    open();
+    AGENDA &w = *m_window;
+    QTest::mouseClick(w.Command20, Qt::LeftButton);
+    QCOMPARE(w.CODIGO->text(), u"0000001"_s);
+    otherDesk(u"DELETE FROM AGENDA WHERE CODIGO = '0000002'"_s);
+    const QRect second = w.Grid1->visualRect(w.Grid1->model()->index(1, 0));
+    QTest::mouseClick(w.Grid1->viewport(), Qt::LeftButton, {}, second.center());
+    QTest::mouseDClick(w.Grid1->viewport(), Qt::LeftButton, {}, second.center());
+    QCOMPARE(w.CODIGO->text(), u"0000002"_s);
+    QCOMPARE(w.A5->currentText(), u"primeira"_s); // nothing loaded over it
+    // Before the command, another desk's new appointment may take the code.
+    if (codeTakenAgain)
+        otherDesk(u"INSERT INTO AGENDA (CODIGO, A1, A4, A5) VALUES ('0000002', '2027-05-05', "
+                  "'ABERTA', 'outra mesa')"_s);
+
+    messages().answer(true);
+    QTest::mouseClick(save ? w.Command19 : w.Command17, Qt::LeftButton);
+    const AgendaEntry first = *AgendaBook().byCode(u"0000001"_s);
+    QCOMPARE(first.A5, u"primeira"_s);
+    QCOMPARE(first.A2, u"09:00"_s);
+    QCOMPARE(first.OB, u"nota"_s);
+    if (codeTakenAgain)
+        QCOMPARE(AgendaBook().byCode(u"0000002"_s)->A5, u"outra mesa"_s);
+    if (save) {
+        // Added as a code not stored is: under that code while it is free.
+        const QString code = codeTakenAgain ? u"0000003"_s : u"0000002"_s;
+        QCOMPARE(messages().shown(),
+            (QStringList { u"Este agendamento havia sido excluído em outro computador; foi gravado de novo com o código %1."_s.arg(code),
+                kSaved }));
+        QCOMPARE(AgendaBook().byCode(code)->A5, u"primeira"_s);
+        QCOMPARE(AgendaBook().count(), codeTakenAgain ? 3 : 2);
+    } else {
+        QCOMPARE(messages().shown(),
+            (QStringList { u"Deseja realmente apagar este agendamento?"_s, alreadyDeletedText }));
+        QCOMPARE(AgendaBook().count(), codeTakenAgain ? 2 : 1);
+    }
+    // Either way the window is back on a new appointment.
+    QCOMPARE(w.CODIGO->text(), QString());
+    QCOMPARE(w.A5->currentText(), QString());
+}
+
+void tst_Agenda::fileChangedWhileOpen_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("replaced by a copy (a backup restored)") << u"replaced"_s;
+    QTest::newRow("deleted") << u"deleted"_s;
+    QTest::newRow("made read-only") << u"read-only"_s;
+}
+
+// The window reads and writes the file the folder holds at each use, never one it
+// opened earlier.
+void tst_Agenda::fileChangedWhileOpen()
+{
+    QFETCH(QString, change);
+    saveNew(today(), u"09:00"_s, u"antigo"_s);
+    open();
+    AGENDA &w = *m_window;
+    const QString path = dataFilePath(u"AGENDA.Mdb"_s);
+    if (change == u"replaced"_s) {
+        QVERIFY(QFile::rename(path, path + u".old"_s));
+        QVERIFY(QFile::copy(path + u".old"_s, path));
+        saveNew(today(), u"08:00"_s, u"restaurado"_s);
+        QTest::mouseClick(w.Command21, Qt::LeftButton); // last
+        QCOMPARE(w.A5->currentText(), u"restaurado"_s);
+        QTest::mouseClick(w.Command18, Qt::LeftButton);
+        fill(u"novo"_s, u"11:00"_s);
+        QTest::mouseClick(w.Command19, Qt::LeftButton);
+        QCOMPARE(messages().shown(), QStringList { kSaved });
+        QCOMPARE(AgendaBook().byCode(u"0000003"_s)->A5, u"novo"_s);
+        QCOMPARE(dayRows(w.Grid1), (QStringList { u"08:00 restaurado"_s, u"09:00 antigo"_s, u"11:00 novo"_s }));
+        return;
+    }
+    if (change == u"deleted"_s) {
+        QVERIFY(QFile::remove(path));
+    } else {
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QFile probe(path);
+        if (probe.open(QIODevice::ReadWrite))
+            QSKIP("this user writes to read-only files (root): the file cannot refuse a write");
+    }
+    fill(u"novo"_s, u"11:00"_s);
+    QTest::mouseClick(w.Command19, Qt::LeftButton);
+    QCOMPARE(messages().shown().size(), 1);
+    const QString said = messages().last();
+    QVERIFY2(said.contains(u"AGENDA.Mdb"_s), qPrintable(said));
+    QVERIFY2(said.contains(change == u"deleted"_s ? u"não foi encontrado"_s : u"somente leitura"_s),
+        qPrintable(said));
+    // What was typed stays on screen for another try.
+    QCOMPARE(w.A5->currentText(), u"novo"_s);
+    if (change == u"read-only"_s) {
+        QCOMPARE(AgendaBook().count(), 1);
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    }
+}
+
 void tst_Agenda::deleting()
 {
     saveNew(today(), u"09:00"_s, u"fica"_s);
@@ -610,6 +745,101 @@ void tst_Agenda::groupListOpensOnEntry()
     QCoreApplication::processEvents();
     QVERIFY(!a3->view()->isVisible());
     QCOMPARE(a3->currentText(), u"COMERCIAL"_s);
+
+    // A click in the list picks too.
+    m_window->A2->setFocus();
+    QTest::keyClick(m_window->A2, Qt::Key_Return);
+    QTRY_VERIFY(a3->view()->isVisible());
+    const QRect third = a3->view()->visualRect(a3->model()->index(2, 0));
+    QTest::mouseClick(a3->view()->viewport(), Qt::LeftButton, {}, third.center());
+    QTRY_VERIFY(!a3->view()->isVisible());
+    QCOMPARE(a3->currentText(), u"FINANCEIRO"_s);
+}
+
+void tst_Agenda::typingIntoTheOpenGroupList_data()
+{
+    // Typed into the open list, "\n" standing for Enter and "\b" for Backspace.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("event");
+
+    QTest::newRow("a group not in the list") << u"XYZ\n"_s << u"XYZ"_s << QString();
+    QTest::newRow("completed, one Enter moves on") << u"COM\nVIS\n"_s << u"COMERCIAL"_s
+                                                   << u"VISITA A CLIENTE"_s;
+    QTest::newRow("completed whatever the case") << u"fin\n"_s << u"FINANCEIRO"_s << QString();
+    QTest::newRow("completion taken back") << u"COM\b\n"_s << u"COM"_s << QString();
+    QTest::newRow("Enter alone keeps the box empty") << u"\n"_s << QString() << QString();
+}
+
+void tst_Agenda::typingIntoTheOpenGroupList()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, group);
+    QFETCH(QString, event);
+    open();
+    AGENDA &w = *m_window;
+    w.A2->setFocus();
+    QTest::keyClick(w.A2, Qt::Key_Return);
+    QTRY_VERIFY(w.a3->view()->isVisible());
+    for (const QChar c : typed) {
+        // The keys go where the keyboard sends them: the open list while it is open.
+        QWidget *target = w.a3->view()->isVisible() ? static_cast<QWidget *>(w.a3->view())
+                                                    : QApplication::focusWidget();
+        if (c == u'\n')
+            QTest::keyClick(target, Qt::Key_Return);
+        else if (c == u'\b')
+            QTest::keyClick(target, Qt::Key_Backspace);
+        else
+            QTest::keyClick(target, c.toLatin1());
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(!w.a3->view()->isVisible());
+    QCOMPARE(w.a3->currentText(), group);
+    QCOMPARE(w.A5->currentText(), event);
+    QCOMPARE(QApplication::focusWidget(), event.isEmpty() ? static_cast<QWidget *>(w.A5) : w.ob);
+}
+
+void tst_Agenda::commandStartedInTheDateBox_data()
+{
+    QTest::addColumn<bool>("save"); // else delete
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("dayGrid");
+
+    // A save keeps the day grid of the other day; a delete shows today, without its
+    // notice: the date box was left once, on its own day, when the button was clicked.
+    QTest::newRow("save") << true << QStringList { u"aviso do dia"_s, kSaved }
+                          << QStringList { u"08:00 depois"_s };
+    QTest::newRow("delete") << false
+                            << QStringList { u"aviso do dia"_s,
+                                   u"Deseja realmente apagar este agendamento?"_s }
+                            << QStringList { u"09:00 hoje"_s };
+}
+
+void tst_Agenda::commandStartedInTheDateBox()
+{
+    QFETCH(bool, save);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, dayGrid);
+    const QDate other = today().addDays(5);
+    saveNew(today(), u"09:00"_s, u"hoje"_s);
+    saveNew(other, u"08:00"_s, u"depois"_s);
+    {
+        Database db(u"AGE4.mdb"_s);
+        db.exec(u"INSERT INTO AGE (A1, a2) VALUES (:k, 'aviso de hoje'), (:o, 'aviso do dia')"_s,
+            { { u":k"_s, today().toString(u"ddMM"_s) }, { u":o"_s, other.toString(u"ddMM"_s) } });
+    }
+    open();
+    AGENDA &w = *m_window;
+    fill(u"novo"_s, u"10:00"_s);
+    w.A1->setFocus();
+    w.A1->clearValue();
+    QTest::keyClicks(w.A1, other.toString(u"ddMMyyyy"_s));
+    messages().answer(true);
+    QTest::mouseClick(save ? w.Command19 : w.Command17, Qt::LeftButton);
+    QCOMPARE(messages().shown(), shown);
+    QCOMPARE(dayRows(w.Grid1), dayGrid);
+    QCOMPARE(boxDay(w.A1), today());
+    QCOMPARE(QApplication::focusWidget(), w.a4);
 }
 
 void tst_Agenda::unreadableListFile()
@@ -687,6 +917,34 @@ void tst_Agenda::voltaCloses()
     QCOMPARE(menuItem(u"fdfdf"_s)->text(), u"Volta"_s);
     menuItem(u"fdfdf"_s)->trigger();
     QVERIFY(!m_window->isVisible());
+}
+
+// The places and looks the window's layout gives, where a slip shows at once on screen.
+void tst_Agenda::layoutAsDrawn()
+{
+    open();
+    AGENDA &w = *m_window;
+    QCOMPARE(w.Label39->font().pointSize(), 24);
+    QVERIFY(w.Label39->font().bold());
+    // The whole word fits its box, however wide the face that draws it.
+    QVERIFY(QFontMetrics(w.Label39->font()).horizontalAdvance(w.Label39->text()) <= w.Label39->width());
+    for (const QToolButton *b : { w.Command4, w.Command5, w.Command6 }) {
+        QVERIFY2(!b->icon().isNull() && b->text().isEmpty(), qPrintable(b->objectName()));
+        QCOMPARE(b->focusPolicy(), Qt::TabFocus);
+    }
+    QCOMPARE(w.CODIGO->pos(), QPoint(10800 / 15, 7560 / 15));
+    saveNew(today(), u"09:00"_s, u"um"_s);
+    QTest::mouseClick(w.Command20, Qt::LeftButton);
+    // Seven digits inside the window at its narrowest.
+    QVERIFY(w.CODIGO->geometry().right() < 11505 / 15);
+
+    QTimer::singleShot(0, qApp, [] {
+        auto *cale = qobject_cast<Cale *>(QApplication::activeModalWidget());
+        QVERIFY(cale);
+        QCOMPARE(cale->size(), QSize(2250 / 15, 1980 / 15));
+        QTest::keyClick(cale->picMonth, Qt::Key_Escape);
+    });
+    QTest::mouseClick(w.Command9, Qt::LeftButton);
 }
 
 QTEST_MAIN(tst_Agenda)

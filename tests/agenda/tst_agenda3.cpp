@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -78,6 +79,7 @@ private slots:
     void enteringFirstDayEmptiesTheList();
     void reportRowsNameTheAppliedFilter();
     void printsTheList();
+    void printsTheRowsListed();
     void printFailures_data();
     void printFailures();
     void calendarButtons();
@@ -103,6 +105,18 @@ private:
         QTest::keyClicks(m_window->A2, last);
         m_window->a3->setFocus();
     }
+    // "&Imprime" to a printer, accepted in the printer choice: the text on paper.
+    QString printed()
+    {
+        Settings::setValue(u"report/destination"_s, u"printer"_s);
+        FakePrinters printers;
+        printers.names = { u"Escritório"_s };
+        printers.answers = { true };
+        printers.outputFile = m_fixture.folder().file(u"agenda.pdf"_s);
+        QTest::mouseClick(m_window->Command3, Qt::LeftButton);
+        [&] { QCOMPARE(printers.asked, 1); }();
+        return pdfText(printers.outputFile);
+    }
     void searchGroup(const QString &group)
     {
         m_window->a3->setFocus();
@@ -125,6 +139,8 @@ void tst_Agenda3::opensEmpty()
         u"Agendamentos"_s + QString(160, u' '));
     QCOMPARE(w.a3->itemText(0), u"ADMINISTRATIVO"_s);
     QCOMPARE(QApplication::focusWidget(), w.A1);
+    // Its whole text selected, slashes included, so the first digit typed replaces it.
+    QTRY_COMPARE(w.A1->selectedText(), QDate::currentDate().toString(u"dd/MM/yyyy"_s));
     QCOMPARE(w.Grid1->pagedModel()->totalRows(), 0);
     // Nothing to print: no printer choice, no message.
     FakePrinters printers;
@@ -205,20 +221,44 @@ void tst_Agenda3::printsTheList()
     writeBook();
     searchPeriod(u"30122026"_s, u"02012027"_s);
     searchGroup(u"REUNIAO"_s);
-    Settings::setValue(u"report/destination"_s, u"printer"_s);
-    FakePrinters printers;
-    printers.names = { u"Escritório"_s };
-    printers.answers = { true };
-    printers.outputFile = m_fixture.folder().file(u"agenda.pdf"_s);
-    QTest::mouseClick(m_window->Command3, Qt::LeftButton);
-    QCOMPARE(printers.asked, 1);
+    const QString text = printed();
     QVERIFY(messages().shown().isEmpty());
-    const QString text = pdfText(printers.outputFile);
     QVERIFY2(text.contains(u"Período: 30/12/2026 a 02/01/2027"_s), qPrintable(text));
     QVERIFY(text.contains(QRegularExpression(u"GRUPO:\\s+REUNIAO"_s)));
     QVERIFY(text.indexOf(u"réveillon"_s) < text.indexOf(u"feriado"_s));
     QVERIFY(!text.contains(u"volta"_s));
     QVERIFY(text.contains(u"Total de agendamentos: 2"_s));
+}
+
+// Another desk adds an appointment of the period after the search: the grid, its total
+// and the paper keep to the rows listed, past the first page too.
+void tst_Agenda3::printsTheRowsListed()
+{
+    writeBook();
+    {
+        Database db(u"AGENDA.Mdb"_s);
+        Transaction tx(db);
+        for (int i = 0; i < 300; ++i)
+            db.exec(u"INSERT INTO AGENDA (CODIGO, A1, A2, A4, A5) VALUES (:c, '2027-01-01', '12:00', "
+                    "'ABERTA', 'almoço')"_s,
+                { { u":c"_s, u"%1"_s.arg(100 + i, 7, 10, QLatin1Char('0')) } });
+        tx.commit();
+    }
+    searchPeriod(u"30122026"_s, u"02012027"_s);
+    QCOMPARE(m_window->nr->text(), u"303"_s);
+    {
+        Database db(u"AGENDA.Mdb"_s);
+        QSqlQuery q(db.connection());
+        QVERIFY(q.exec(u"INSERT INTO AGENDA (CODIGO, A1, A2, A4, A5) VALUES ('0009999', '2027-01-02', "
+                       "'23:00', 'ABERTA', 'intruso')"_s));
+    }
+    const QStringList rows = listed();
+    QCOMPARE(rows.size(), 303);
+    QVERIFY(!rows.contains(u"=> 02/01/2027 - 23:00 - intruso"_s));
+
+    const QString text = printed();
+    QVERIFY2(text.contains(u"Total de agendamentos: 303"_s), qPrintable(text.right(300)));
+    QVERIFY(!text.contains(u"intruso"_s));
 }
 
 void tst_Agenda3::printFailures_data()

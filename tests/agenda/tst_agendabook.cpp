@@ -84,6 +84,9 @@ private slots:
     void dayListsInTimeOrder();
     void rangeAcrossMonthAndYearEnd();
     void searchAcrossYearEnd();
+    void searchPagesEitherWay_data();
+    void searchPagesEitherWay();
+    void olderFileGetsTheTimeIndex();
     void countFollowsEveryWrite();
     void dayNoticeFirstOfTheDay();
     void twoDesksSavingNewAtOnce();
@@ -213,18 +216,118 @@ void tst_AgendaBook::searchAcrossYearEnd()
 
     const QDate first(2026, 12, 30);
     const QDate last(2027, 1, 2);
-    QCOMPARE(AgendaBook().searchRows(first, last),
+    const qint64 top = AgendaBook().lastRowId();
+    // Rows added after the listing stay out of it.
+    saveNew(entry(QDate(2027, 1, 1), u"07:00"_s, u"depois"_s, u"REUNIAO"_s));
+    QCOMPARE(AgendaBook().searchRows(first, last, QString(), top),
         (QStringList { u"=> 02/01/2027 - 09:30 - volta"_s, u"=> 31/12/2026 - 10:00 - réveillon"_s,
             u"=> 01/01/2027 - 11:00 - feriado"_s }));
     // The group as typed, letter case included; no group never matches a group.
-    QCOMPARE(AgendaBook().searchRows(first, last, u"REUNIAO"_s),
+    QCOMPARE(AgendaBook().searchRows(first, last, u"REUNIAO"_s, top),
         QStringList { u"=> 31/12/2026 - 10:00 - réveillon"_s });
-    QCOMPARE(AgendaBook().searchRows(first, last, u"Reuniao"_s), QStringList());
+    QCOMPARE(AgendaBook().searchRows(first, last, u"Reuniao"_s, top), QStringList());
 
     PagedModel model;
-    model.setQuery(AgendaBook().searchQuery(first, last, u"reuniao"_s));
+    model.setQuery(AgendaBook().searchQuery(first, last, u"reuniao"_s, top, 1), 1);
     QCOMPARE(model.totalRows(), 1);
     QCOMPARE(model.text(0, 0), u"=> 02/01/2027 - 09:30 - volta"_s);
+}
+
+void tst_AgendaBook::searchPagesEitherWay_data()
+{
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<bool>("longList"); // read by the time index, else sorted
+
+    QTest::newRow("sorted") << QString() << false;
+    QTest::newRow("by the time index") << QString() << true;
+    QTest::newRow("one group, sorted") << u"G1"_s << false;
+    QTest::newRow("one group, by the time index") << u"G1"_s << true;
+}
+
+// Several pages of a period with many appointments at each time: whichever way the list
+// is read, and from either end, it holds the period's rows by time, then day, then code,
+// as the print does.
+void tst_AgendaBook::searchPagesEitherWay()
+{
+    QFETCH(QString, group);
+    QFETCH(bool, longList);
+    const QDate base(2027, 3, 1);
+    const QStringList times { u"10:00"_s, u"08:30"_s, u"09:00"_s, u"00:30"_s, u"24:45"_s };
+    struct Row
+    {
+        QString time;
+        QDate day;
+        int id;
+        QString group;
+    };
+    QVector<Row> stored;
+    {
+        Database db(u"AGENDA.Mdb"_s);
+        Transaction tx(db);
+        for (int i = 1; i <= 2000; ++i) {
+            const Row r { times.at(i % 5), base.addDays((i * 7) % 20), i, u"G%1"_s.arg(i % 3) };
+            db.exec(u"INSERT INTO AGENDA (CODIGO, A1, A2, A3, A4, A5) VALUES (:c, :d, :t, :g, 'ABERTA', :e)"_s,
+                { { u":c"_s, u"%1"_s.arg(i, 7, 10, QLatin1Char('0')) }, { u":d"_s, r.day.toString(u"yyyy-MM-dd"_s) },
+                    { u":t"_s, r.time }, { u":g"_s, r.group }, { u":e"_s, u"e%1"_s.arg(i) } });
+            stored << r;
+        }
+        tx.commit();
+    }
+    const QDate first = base.addDays(3);
+    const QDate last = base.addDays(15);
+    std::sort(stored.begin(), stored.end(), [](const Row &a, const Row &b) {
+        return std::tie(a.time, a.day, a.id) < std::tie(b.time, b.day, b.id);
+    });
+    QStringList expected;
+    for (const Row &r : std::as_const(stored)) {
+        if (r.day >= first && r.day <= last && (group.isEmpty() || r.group == group))
+            expected << u"=> %1 - %2 - e%3"_s.arg(r.day.toString(u"dd/MM/yyyy"_s), r.time).arg(r.id);
+    }
+    QVERIFY(expected.size() > 2 * PagedModel::pageSize);
+
+    const AgendaBook book;
+    const qint64 top = book.lastRowId();
+    const int count = book.searchCount(first, last, group, top);
+    QCOMPARE(count, int(expected.size()));
+    QCOMPARE(book.searchRows(first, last, group, top), expected);
+    // The count the window passes decides the way in; a long list's count is taken as is.
+    for (const bool fromTheEnd : { false, true }) {
+        PagedModel model;
+        model.setQuery(AgendaBook::searchQuery(first, last, group, top, longList ? 100000 : count), count);
+        QCOMPARE(model.rowCount(), count);
+        QStringList rows(count);
+        for (int i = 0; i < count; ++i) {
+            const int r = fromTheEnd ? count - 1 - i : i;
+            rows[r] = model.text(r, 0);
+        }
+        QCOMPARE(rows, expected);
+    }
+}
+
+void tst_AgendaBook::olderFileGetsTheTimeIndex()
+{
+    const auto indexes = [] {
+        Database db(u"AGENDA.Mdb"_s);
+        const RecordSet rs = db.query(
+            u"SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'AGENDA_A2%' ORDER BY name"_s);
+        QStringList names;
+        for (int r = 0; r < rs.recordCount(); ++r)
+            names << rs.text(r, u"name"_s);
+        return names;
+    };
+    QCOMPARE(indexes(), QStringList { u"AGENDA_A2_A1"_s });
+    {
+        // As an earlier version set the file up.
+        Database db(u"AGENDA.Mdb"_s);
+        db.exec(u"DROP INDEX AGENDA_A2_A1"_s);
+        db.exec(u"CREATE INDEX AGENDA_A2 ON AGENDA (A2)"_s);
+    }
+    saveNew(entry(QDate(2027, 1, 5), u"09:00"_s, u"antes"_s));
+    AgendaBook::addMissingIndexes();
+    QCOMPARE(indexes(), QStringList { u"AGENDA_A2_A1"_s });
+    AgendaBook::addMissingIndexes(); // once made, nothing more
+    QCOMPARE(indexes(), QStringList { u"AGENDA_A2_A1"_s });
+    QCOMPARE(AgendaBook().count(), 1);
 }
 
 void tst_AgendaBook::countFollowsEveryWrite()
