@@ -14,13 +14,11 @@
 #include "reportcontrol.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
-#include <QTimer>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -127,21 +125,6 @@ AGENDA3::AGENDA3(QWidget *parent)
         a3->setCurrentIndex(-1);
     });
     A1->setFocus();
-}
-
-bool AGENDA3::event(QEvent *event)
-{
-    // The focus is put in DT.INICIAL before the window is on screen; the window system may
-    // then take it away and give it back as the window comes up, which is no entry of the
-    // field and selects nothing. The first activation selects its text, as entering does.
-    if (event->type() == QEvent::WindowActivate && !m_activated) {
-        m_activated = true;
-        QTimer::singleShot(0, A1, [this] {
-            if (A1->hasFocus())
-                A1->selectAll();
-        });
-    }
-    return QDialog::event(event);
 }
 
 void AGENDA3::emptyList()

@@ -48,7 +48,6 @@ public:
     PagedGrid *Grid1; // "Agendamentos"
 
 protected:
-    bool event(QEvent *event) override;
 
 private:
     void search(const QString &group);
@@ -63,7 +62,6 @@ private:
     QString m_group;
     qint64 m_upToRow = 0;
     bool m_listed = false;
-    bool m_activated = false; // the window has been active once
 };
 
 } // namespace velonix

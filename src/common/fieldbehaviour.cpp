@@ -773,6 +773,21 @@ bool FieldBehaviour::eventFilter(QObject *watched, QEvent *event)
         if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
             watchTree(child);
         break;
+    case QEvent::WindowActivate:
+        // The focus is put in a window's first field before the window is on screen; the
+        // window system may take it away and give it back as the window comes up, which
+        // is no entry and would select nothing. The first activation enters it properly.
+        // The focus comes back after the activation itself, hence the queued look.
+        if (watched == m_window && !m_activated) {
+            m_activated = true;
+            QTimer::singleShot(0, this, [this] {
+                QWidget *field = m_current.data();
+                const FieldHooks *hooks = findHooks(field);
+                if (field && hasFocusWithin(field) && !(hooks && hooks->noSelect))
+                    selectWholeText(field);
+            });
+        }
+        break;
     case QEvent::FocusIn: {
         QWidget *field = fieldOf(watched);
         // Coming back from another window or a pop-up is no new entry: the field

@@ -135,6 +135,7 @@ private:
     QPointer<QWidget> m_window;
     // The field that has been entered and not yet left.
     QPointer<QWidget> m_current;
+    bool m_activated = false; // the window has been active once
     // A money field whose text was refused and not yet put right.
     QPointer<QWidget> m_refused;
 };
