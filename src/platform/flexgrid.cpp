@@ -14,6 +14,9 @@ namespace velonix {
 namespace {
 
 // Paints the fixed rows and columns as headers: button colour, never shown selected.
+// The room the style leaves either side of a cell's text.
+constexpr int kTextMargin = 4;
+
 class FixedCellDelegate : public QStyledItemDelegate
 {
 public:
@@ -31,6 +34,15 @@ protected:
             option->backgroundBrush = m_grid->palette().button();
             option->palette.setColor(QPalette::Text, m_grid->palette().color(QPalette::ButtonText));
             option->state &= ~QStyle::State_Selected;
+        }
+        // Captions are padded with blanks to size their columns: blanks that do not fit
+        // are no text cut, so they never turn the caption into "…".
+        const int room = option->rect.width() - 2 * kTextMargin;
+        if (option->text.endsWith(u' ') && option->fontMetrics.horizontalAdvance(option->text) > room) {
+            int end = option->text.size();
+            while (end > 0 && option->text.at(end - 1) == u' ')
+                --end;
+            option->text.truncate(end);
         }
     }
 

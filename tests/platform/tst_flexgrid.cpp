@@ -22,6 +22,7 @@ private slots:
     void bulkFillReplacesDataRows();
     void doubleClickOnDataAndFixedRows();
     void cellsCannotBeEdited();
+    void paddedCaptionsAreNotCut();
 
 private:
     // The colour the grid gives the view for a cell: none where the cell has none.
@@ -246,6 +247,24 @@ void tst_FlexGrid::cellsCannotBeEdited()
     QTest::keyClick(&grid, Qt::Key_F2);
     QVERIFY(!grid.findChild<QLineEdit *>()); // no cell editor was opened
     QCOMPARE(grid.textMatrix(1, 1), u"Sim"_s);
+}
+
+// A caption padded with blanks past its column draws as the caption alone, never as a
+// cut text ending in "…".
+void tst_FlexGrid::paddedCaptionsAreNotCut()
+{
+    auto draw = [](const QString &caption) {
+        FlexGrid grid;
+        grid.setRows(2);
+        grid.setCols(1);
+        grid.setFixedRows(1);
+        grid.setColWidth(0, 80);
+        grid.setTextMatrix(0, 0, caption);
+        grid.resize(84, 60);
+        return grid.grab().toImage();
+    };
+    QCOMPARE(draw(u"Nome"_s + QString(42, u' ')), draw(u"Nome"_s));
+    QVERIFY(draw(u"Nome comprido demais para a coluna"_s) != draw(u"Nome"_s));
 }
 
 QTEST_MAIN(tst_FlexGrid)
