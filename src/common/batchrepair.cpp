@@ -26,6 +26,7 @@ qint64 repairInBatches(Database &db, const RowRepair &r)
         qint64 after = 0;
         for (;;) {
             const Params at { { u":after"_s, after }, { u":n"_s, r.batch } };
+            // Only where the batch ends is kept: one batch in memory at a time.
             qint64 lastFound = 0;
             {
                 const RecordSet found = db.query(find, at);
@@ -47,6 +48,8 @@ qint64 repairInBatches(Database &db, const RowRepair &r)
                 report(0);
             }
             Transaction tx(db);
+            // Read again inside the write: a row another desk repaired meanwhile is no
+            // longer found, and is not written over with what was read before.
             const RecordSet rows = db.query(find, at);
             for (const auto &row : rows.rows()) {
                 if (r.repair(row))
@@ -57,6 +60,8 @@ qint64 repairInBatches(Database &db, const RowRepair &r)
             report(done);
             if (rows.recordCount() < r.batch)
                 break;
+            // On past the batch, repaired or not: a row that cannot be repaired is not
+            // found again by this pass.
             after = std::max(lastFound, rows.rows().constLast().at(0).toLongLong());
         }
     }

@@ -105,8 +105,8 @@ namespace {
 
 } // namespace
 
-qint64 fillMissingKeys(const QString &file, const QString &table,
-                       const QVector<KeyedColumn> &keys, int batch, RepairProgress progress)
+qint64 fillMissingKeys(const QString &file, const QString &table, const QVector<KeyedColumn> &keys,
+    int batch, RepairProgress progress)
 {
     QStringList columns { u"ID"_s };
     QStringList missing;

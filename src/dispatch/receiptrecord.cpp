@@ -48,11 +48,12 @@ void bringNumbersUpToDate()
     }
     // A file of an earlier version has every row to number: a batch at a time, so that
     // another desk's receipt waits a moment at most.
-    repairInBatches(db, { u"RECI"_s, u"ID"_s, { u"N IS NULL"_s }, [&db](const QVector<QVariant> &row) {
-                             db.exec(u"UPDATE RECI SET N = CAST(CODIGO AS INTEGER) WHERE ID = :id"_s,
-                                     { { u":id"_s, row.at(0) } });
-                             return true;
-                         } });
+    const auto number = [&db](const QVector<QVariant> &row) {
+        db.exec(u"UPDATE RECI SET N = CAST(CODIGO AS INTEGER) WHERE ID = :id"_s,
+            { { u":id"_s, row.at(0) } });
+        return true;
+    };
+    repairInBatches(db, { u"RECI"_s, u"ID"_s, { u"N IS NULL"_s }, number });
 }
 
 } // namespace

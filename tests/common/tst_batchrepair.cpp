@@ -58,8 +58,7 @@ void tst_BatchRepair::rowsRepaired_data()
         << QStringList { u"a,A,a"_s } << 2 << 0 << QStringList { u"a,A,a"_s } << 0 << QString();
     QTest::newRow("batches, with a row of the program's own among them")
         << QStringList { u"a,,"_s, u"b,,"_s, u"c,C,c"_s, u"d,,"_s, u"e,,"_s, u"f,,"_s } << 2 << 0
-        << QStringList { u"a,A,a"_s, u"b,B,b"_s, u"c,C,c"_s, u"d,D,d"_s, u"e,E,e"_s,
-               u"f,F,f"_s }
+        << QStringList { u"a,A,a"_s, u"b,B,b"_s, u"c,C,c"_s, u"d,D,d"_s, u"e,E,e"_s, u"f,F,f"_s }
         << 5 << u"0/5 2/5 4/5 5/5"_s;
     QTest::newRow("a row lacking only its second key")
         << QStringList { u"a,A,a"_s, u"b,B,"_s, u"c,,c"_s } << 2 << 0
@@ -148,8 +147,8 @@ void tst_BatchRepair::rowsRepaired()
 
     qint64 result = -1;
     try {
-        result = repairInBatches(db, { u"fix"_s, u"ID, A"_s, { u"K = ''"_s, u"L = ''"_s }, repair,
-                                         batch, report });
+        result = repairInBatches(
+            db, { u"fix"_s, u"ID, A"_s, { u"K = ''"_s, u"L = ''"_s }, repair, batch, report });
     } catch (const std::exception &e) {
         qWarning("%s", e.what());
     }
