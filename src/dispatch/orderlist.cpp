@@ -2,6 +2,7 @@
 
 #include "numbering.h"
 #include "registerrepository.h"
+#include "repairprogress.h"
 #include "textmatch.h"
 
 #include <algorithm>
@@ -104,10 +105,10 @@ namespace {
 
 } // namespace
 
-qint64 fillMissingKeys(const QString &file, const QString &table,
-                       const QVector<KeyedColumn> &keys, int batch)
+qint64 fillMissingKeys(const QString &file, const QString &table, const QVector<KeyedColumn> &keys,
+    int batch, RepairProgress progress)
 {
-    QStringList columns;
+    QStringList columns { u"ID"_s };
     QStringList missing;
     QStringList sets;
     for (const KeyedColumn &k : keys) {
@@ -115,31 +116,25 @@ qint64 fillMissingKeys(const QString &file, const QString &table,
         missing << k.key + u" = ''"_s;
         sets << u"%1 = :%1"_s.arg(k.key);
     }
-    const QString find = u"SELECT ID, %1 FROM %2 WHERE %3 LIMIT %4"_s.arg(
-        columns.join(u", "_s), table, missing.join(u" OR "_s), QString::number(batch));
     const QString update = u"UPDATE %1 SET %2 WHERE ID = :ID"_s.arg(table, sets.join(u", "_s));
     Database db(file);
-    qint64 filled = 0;
-    while (!db.query(find).isEmpty()) {
-        Transaction tx(db);
-        // Read again inside the write: another desk may have filled them meanwhile.
-        const RecordSet rows = db.query(find);
-        for (const auto &row : rows.rows()) {
-            Params params { { u":ID"_s, row.at(0) } };
-            for (qsizetype i = 0; i < keys.size(); ++i)
-                params.append({ u":"_s + keys.at(i).key,
-                                registerSearchKey(row.at(i + 1).toString()) });
-            db.exec(update, params);
-        }
-        tx.commit();
-        filled += rows.recordCount();
-        if (rows.recordCount() < batch)
-            break;
-    }
-    return filled;
+    const auto fillRow = [&](const QVector<QVariant> &row) {
+        Params params { { u":ID"_s, row.at(0) } };
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            params.append({ u":"_s + keys.at(i).key, registerSearchKey(row.at(i + 1).toString()) });
+        db.exec(update, params);
+        return true;
+    };
+    return repairInBatches(
+        db, { table, columns.join(u", "_s), missing, fillRow, batch, std::move(progress) });
 }
 
-qint64 fillMissingOrderKeys() { return fillMissingKeys(orderFile, u"atende"_s, keyedColumns); }
+qint64 fillMissingOrderKeys()
+{
+    return fillMissingKeys(orderFile, u"atende"_s, keyedColumns, 2000,
+        repairProgressWindow(u"Preparando os atendimentos para a busca: os registros gravados "
+                             "por outro programa recebem as suas chaves de busca. Aguarde..."_s));
+}
 
 FieldValues withOrderSearchKeys(FieldValues values)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batchrepair.h"
 #include "pagedquery.h"
 #include "rowchanges.h"
 
@@ -22,13 +23,15 @@ struct KeyedColumn
     QString key;
 };
 // Writes the keys that rows stored by another tool lack (an empty key: the program
-// writes at least the separator), a few thousand rows per short transaction so that
-// another desk's write never waits long; each key column needs an index that finds its
-// empty keys. Returns how many rows were filled. With nothing missing it is one read
-// of those indexes.
+// writes at least the separator), `batch` rows per short transaction so that another
+// desk's write never waits long (see repairInBatches); each key column needs an index on
+// (key, ID) that finds its empty keys. Returns how many rows were filled. With nothing
+// missing it is one read of those indexes.
 qint64 fillMissingKeys(const QString &file, const QString &table,
-                       const QVector<KeyedColumn> &keys, int batch = 2000);
-// The same for the order file's keys.
+                       const QVector<KeyedColumn> &keys, int batch = 2000,
+                       RepairProgress progress = {});
+// The same for the order file's keys, with a progress window where it takes more than a
+// moment.
 qint64 fillMissingOrderKeys();
 
 // Moving through the stored orders in the numeric order of their numbers ("9999999"

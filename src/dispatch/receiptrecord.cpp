@@ -1,5 +1,6 @@
 #include "receiptrecord.h"
 
+#include "batchrepair.h"
 #include "database.h"
 #include "numbering.h"
 
@@ -45,12 +46,14 @@ void bringNumbersUpToDate()
         }
         tx.commit();
     }
-    // Read first: a list must not wait for a write lock when there is nothing to write.
-    if (db.scalar(u"SELECT 1 FROM RECI WHERE N IS NULL LIMIT 1"_s).isEmpty())
-        return;
-    Transaction tx(db);
-    db.exec(u"UPDATE RECI SET N = CAST(CODIGO AS INTEGER) WHERE N IS NULL"_s);
-    tx.commit();
+    // A file of an earlier version has every row to number: a batch at a time, so that
+    // another desk's receipt waits a moment at most.
+    const auto number = [&db](const QVector<QVariant> &row) {
+        db.exec(u"UPDATE RECI SET N = CAST(CODIGO AS INTEGER) WHERE ID = :id"_s,
+            { { u":id"_s, row.at(0) } });
+        return true;
+    };
+    repairInBatches(db, { u"RECI"_s, u"ID"_s, { u"N IS NULL"_s }, number });
 }
 
 } // namespace

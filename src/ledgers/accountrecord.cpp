@@ -1,5 +1,6 @@
 #include "accountrecord.h"
 
+#include "batchrepair.h"
 #include "numbering.h"
 
 using namespace Qt::StringLiterals;
@@ -29,10 +30,6 @@ namespace {
         return values;
     }
 
-    // Rows given their centavos by one short write transaction each, so that other desks
-    // wait no longer than a moment for a file another tool filled.
-    constexpr int kCentavosBatch = 2000;
-
 } // namespace
 
 void AccountRecord::fillMissingCentavos(Database &db)
@@ -41,28 +38,17 @@ void AccountRecord::fillMissingCentavos(Database &db)
     if (db.scalar(u"SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'a1_V12_missing'"_s)
             .isEmpty())
         db.exec(u"CREATE INDEX IF NOT EXISTS a1_V12_missing ON a1 (ID) WHERE V12 IS NULL"_s);
-    qint64 after = 0;
-    for (;;) {
+    const auto fillRow = [&db](const QVector<QVariant> &r) {
         // An amount text that is no amount stays without centavos, left out of the lists.
-        const RecordSet missing = db.query(u"SELECT ID, c12, c16, V16 FROM a1 WHERE V12 IS NULL "
-                                           "AND ID > :after ORDER BY ID LIMIT :n"_s,
-            { { u":after"_s, after }, { u":n"_s, kCentavosBatch } });
-        if (missing.isEmpty())
-            return;
-        Transaction t(db);
-        for (const auto &r : missing.rows()) {
-            const QVariant cents = centavos(r.at(1).toString());
-            if (cents.isNull())
-                continue;
-            const QVariant settled = r.at(3).isNull() ? centavos(r.at(2).toString()) : r.at(3);
-            db.exec(u"UPDATE a1 SET V12 = :v, V16 = :s WHERE ID = :id AND V12 IS NULL"_s,
-                { { u":v"_s, cents }, { u":s"_s, settled }, { u":id"_s, r.at(0) } });
-        }
-        t.commit();
-        after = missing.rows().last().at(0).toLongLong();
-        if (missing.recordCount() < kCentavosBatch)
-            return;
-    }
+        const QVariant cents = centavos(r.at(1).toString());
+        if (cents.isNull())
+            return false;
+        const QVariant settled = r.at(3).isNull() ? centavos(r.at(2).toString()) : r.at(3);
+        db.exec(u"UPDATE a1 SET V12 = :v, V16 = :s WHERE ID = :id"_s,
+            { { u":v"_s, cents }, { u":s"_s, settled }, { u":id"_s, r.at(0) } });
+        return true;
+    };
+    repairInBatches(db, { u"a1"_s, u"ID, c12, c16, V16"_s, { u"V12 IS NULL"_s }, fillRow });
 }
 
 AccountRecord::AccountRecord(const AccountLedger &ledger)

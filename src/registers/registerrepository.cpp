@@ -1,7 +1,8 @@
 #include "registerrepository.h"
 
-#include "keyfillprogress.h"
+#include "batchrepair.h"
 #include "numbering.h"
+#include "repairprogress.h"
 #include "rowchanges.h"
 #include "textmatch.h"
 
@@ -66,7 +67,9 @@ QString registerSearchKey(const QString &text)
 
 RegisterRepository::RegisterRepository(const RegisterDescription &description)
     : m_d(description)
-    , m_fillProgress(keyFillProgressWindow())
+    , m_fillProgress(repairProgressWindow(u"Preparando o cadastro para a busca: os registros "
+                                          "gravados por outro programa recebem as suas chaves "
+                                          "de busca. Aguarde..."_s))
 {
 }
 
@@ -155,98 +158,74 @@ void RegisterRepository::fillMissingSearchKeys() const
     // The program writes a key for every row, the empty text included (a separator
     // alone): an empty key is a row the program has not written.
     QStringList missing;
-    for (const QString &column : keyedColumns)
-        missing << keyColumn(column) + u" = ''"_s;
-    const QString anyMissing = missing.join(u" OR "_s);
-    Database db = open();
-    if (db.query(u"SELECT 1 FROM B1 WHERE %1 LIMIT 1"_s.arg(anyMissing)).isEmpty())
-        return;
-
-    // The keys are written a batch at a time, so that memory holds one batch whatever
-    // the register's size. Each batch is found through the index of one key, which
-    // every update takes the row out of.
-    constexpr int batch = 2000;
     QStringList sets;
-    QStringList placeholders;
     for (const QString &column : keyedColumns) {
+        missing << keyColumn(column) + u" = ''"_s;
         sets << u"%1 = :%1"_s.arg(keyColumn(column));
-        placeholders << u":"_s + keyColumn(column);
     }
     const QString update = u"UPDATE B1 SET %1 WHERE ID = :ID"_s.arg(sets.join(u", "_s));
-    const QString columns = keyedColumns.join(u", "_s);
+    const QString columns = u"ID, "_s + keyedColumns.join(u", "_s);
+    Database db = open();
+    // Writes every key of a row read (its ID, then the keyed columns).
+    const auto fillRow = [&](const QVector<QVariant> &row) {
+        Params params { { u":ID"_s, row.at(0) } };
+        for (qsizetype i = 0; i < keyedColumns.size(); ++i)
+            params.append({ u":"_s + keyColumn(keyedColumns.at(i)),
+                registerSearchKey(row.at(i + 1).toString()) });
+        db.exec(update, params);
+        return true;
+    };
+
+    // The keys are written a batch at a time, so that memory holds one batch whatever
+    // the register's size.
+    constexpr int batch = 2000;
     const qint64 total = db.scalar(u"SELECT count(*) FROM B1 WHERE K5 = ''"_s).toLongLong();
-    qint64 done = 0;
+    if (total <= manyMissingKeys) {
+        // A few rows another tool added: each batch its own short transaction, so that
+        // another desk's write waits a moment at most.
+        repairInBatches(db, { u"B1"_s, columns, missing, fillRow, batch, m_fillProgress });
+        return;
+    }
+
+    // A register another tool filled whole (an import): every key index would be
+    // rewritten page by page, batch after batch. The indexes go for the fill and are
+    // built again at its end, in one transaction: all or nothing, and a few seconds at a
+    // million rows where the batches alone took minutes.
     const auto report = [&](qint64 n) {
         if (m_fillProgress)
             m_fillProgress(std::min(n, total), total);
     };
-    // Writes the keys of the rows read; false when there were none.
-    const auto fill = [&](const RecordSet &rows) {
-        for (const auto &row : rows.rows()) {
-            Params params { { u":ID"_s, row.at(0) } };
-            for (qsizetype i = 0; i < placeholders.size(); ++i)
-                params.append({ placeholders.at(i), registerSearchKey(row.at(i + 1).toString()) });
-            db.exec(update, params);
-        }
-        done += rows.recordCount();
-        return !rows.isEmpty();
-    };
     report(0);
-
-    if (total > manyMissingKeys) {
-        // A register another tool filled whole (an import): every key index would be
-        // rewritten page by page, batch after batch. The indexes go for the fill and are
-        // built again at its end, in one transaction: all or nothing, and a few seconds
-        // at a million rows where the batches alone took minutes.
-        Transaction tx(db);
-        const RecordSet indexes = db.query(
-            u"SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'B1' "
-            "AND sql IS NOT NULL AND (%1) ORDER BY name"_s.arg(
-                QStringList { u"sql LIKE '%(K5%'"_s, u"sql LIKE '%(K6%'"_s,
-                    u"sql LIKE '%(K8%'"_s, u"sql LIKE '%(K9%'"_s, u"sql LIKE '%(K10%'"_s,
-                    u"sql LIKE '%(substr(K5%'"_s }
-                    .join(u" OR "_s)));
-        for (int i = 0; i < indexes.recordCount(); ++i)
-            db.exec(u"DROP INDEX \"%1\""_s.arg(indexes.text(i, u"name"_s)));
-        // Without the indexes the rows are read in the order stored, from where the
-        // last batch ended.
-        const QString find = u"SELECT ID, %1 FROM B1 WHERE ID > :last AND (%2) ORDER BY ID "
-                             "LIMIT %3"_s.arg(columns, anyMissing, QString::number(batch));
-        qint64 last = 0;
-        for (;;) {
-            const RecordSet rows = db.query(find, { { u":last"_s, last } });
-            if (!fill(rows))
-                break;
-            last = rows.rows().constLast().at(0).toLongLong();
-            report(done * 3 / 4);
-        }
-        for (int i = 0; i < indexes.recordCount(); ++i) {
-            db.exec(indexes.text(i, u"sql"_s));
-            report(total * 3 / 4 + total / 4 * (i + 1) / indexes.recordCount());
-        }
-        tx.commit();
-        report(total);
-        return;
+    Transaction tx(db);
+    const RecordSet indexes = db.query(
+        u"SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'B1' "
+        "AND sql IS NOT NULL AND (%1) ORDER BY name"_s.arg(
+            QStringList { u"sql LIKE '%(K5%'"_s, u"sql LIKE '%(K6%'"_s, u"sql LIKE '%(K8%'"_s,
+                u"sql LIKE '%(K9%'"_s, u"sql LIKE '%(K10%'"_s, u"sql LIKE '%(substr(K5%'"_s }
+                .join(u" OR "_s)));
+    for (int i = 0; i < indexes.recordCount(); ++i)
+        db.exec(u"DROP INDEX \"%1\""_s.arg(indexes.text(i, u"name"_s)));
+    // Without the indexes the rows are read in the order stored, from where the last
+    // batch ended.
+    const QString find = u"SELECT %1 FROM B1 WHERE ID > :last AND (%2) ORDER BY ID LIMIT %3"_s.arg(
+        columns, missing.join(u" OR "_s), QString::number(batch));
+    qint64 last = 0;
+    qint64 done = 0;
+    for (;;) {
+        const RecordSet rows = db.query(find, { { u":last"_s, last } });
+        if (rows.isEmpty())
+            break;
+        for (const auto &row : rows.rows())
+            fillRow(row);
+        done += rows.recordCount();
+        last = rows.rows().constLast().at(0).toLongLong();
+        report(done * 3 / 4);
     }
-
-    // A few rows another tool added: each batch its own short transaction, so that
-    // another desk's write waits a moment at most.
-    for (const QString &column : keyedColumns) {
-        const QString find = u"SELECT ID, %1 FROM B1 WHERE %2 = '' LIMIT %3"_s.arg(
-            columns, keyColumn(column), QString::number(batch));
-        for (;;) {
-            Transaction tx(db);
-            // Read inside the write: another desk may have filled them meanwhile.
-            const RecordSet rows = db.query(find);
-            const bool any = fill(rows);
-            tx.commit();
-            if (!any)
-                break;
-            report(done);
-            if (rows.recordCount() < batch)
-                break;
-        }
+    for (int i = 0; i < indexes.recordCount(); ++i) {
+        db.exec(indexes.text(i, u"sql"_s));
+        report(total * 3 / 4 + total / 4 * (i + 1) / indexes.recordCount());
     }
+    tx.commit();
     report(total);
 }
 

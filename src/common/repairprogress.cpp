@@ -1,4 +1,4 @@
-#include "keyfillprogress.h"
+#include "repairprogress.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -13,11 +13,12 @@ namespace velonix {
 
 namespace {
 
-    // Shorter fills are over before a window would be worth reading.
+    // Shorter repairs are over before a window would be worth reading.
     constexpr qint64 momentMs = 400;
 
-    struct FillWindow
+    struct RepairWindow
     {
+        QString text;
         QElapsedTimer clock;
         std::unique_ptr<QProgressDialog> dialog;
 
@@ -37,10 +38,8 @@ namespace {
                     front = QApplication::activeWindow();
                 dialog = std::make_unique<QProgressDialog>(front);
                 dialog->setWindowTitle(u"Velonix"_s);
-                dialog->setLabelText(u"Preparando o cadastro para a busca: os registros "
-                                     "gravados por outro programa recebem as suas chaves de "
-                                     "busca. Aguarde..."_s);
-                // Stopping half-way would leave rows that no search finds.
+                dialog->setLabelText(text);
+                // Stopping half-way would leave rows that no search or list finds.
                 dialog->setCancelButton(nullptr);
                 dialog->setWindowModality(Qt::ApplicationModal);
                 dialog->setMinimumDuration(0);
@@ -56,9 +55,10 @@ namespace {
 
 } // namespace
 
-std::function<void(qint64 done, qint64 total)> keyFillProgressWindow()
+RepairProgress repairProgressWindow(const QString &text)
 {
-    auto window = std::make_shared<FillWindow>();
+    auto window = std::make_shared<RepairWindow>();
+    window->text = text;
     return [window](qint64 done, qint64 total) { window->report(done, total); };
 }
 
