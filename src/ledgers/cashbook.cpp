@@ -1,5 +1,6 @@
 #include "cashbook.h"
 
+#include "batchrepair.h"
 #include "numbering.h"
 
 #include <QDate>
@@ -186,8 +187,13 @@ namespace CashBook {
         // The file gives every row its N as it is written; a row that still lacks one (the
         // column emptied by hand) would list before all others: it gets it back first,
         // before the read below, which writes nothing.
-        if (codeValue && !db.scalar(u"SELECT 1 FROM cada WHERE N IS NULL LIMIT 1"_s).isEmpty())
-            db.exec(u"UPDATE cada SET N = CAST(codigo AS INTEGER) WHERE N IS NULL"_s);
+        if (codeValue)
+            repairInBatches(db, { u"cada"_s, u"ID"_s, { u"N IS NULL"_s },
+                                  [&db](const QVector<QVariant> &row) {
+                                      db.exec(u"UPDATE cada SET N = CAST(codigo AS INTEGER) "
+                                              "WHERE ID = :id"_s, { { u":id"_s, row.at(0) } });
+                                      return true;
+                                  } });
 
         // One read transaction: from its first read until it ends no other desk's write
         // can commit, so an entry posted meanwhile is in none of the bound, the totals and
