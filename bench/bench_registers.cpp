@@ -116,20 +116,12 @@ void restoreImport()
 struct Raw
 {
     RawDb db { QFile::encodeName(dataFilePath(u"B1.Mdb"_s)).toStdString() };
-    std::map<std::string, sqlite3_stmt *> statements;
 
     Raw() { registerTextFunctions(db.handle()); } // the searches' pattern match is ours
-    ~Raw()
-    {
-        for (auto &[sql, stmt] : statements)
-            sqlite3_finalize(stmt);
-    }
     // Steps every row, reading each column as text, as a grid copies what it shows.
     int read(const std::string &sql, std::initializer_list<QByteArray> values = {})
     {
-        sqlite3_stmt *&stmt = statements[sql];
-        if (!stmt)
-            stmt = db.prepare(sql.c_str());
+        sqlite3_stmt *stmt = db.kept(sql);
         int i = 1;
         for (const QByteArray &v : values)
             sqlite3_bind_text(stmt, i++, v.constData(), int(v.size()), SQLITE_TRANSIENT);
