@@ -398,10 +398,11 @@ void cobra::settle(bool onlyMarked)
     int notSettled = 0;
     for (const auto &[outcome, n] : skipped)
         notSettled += n;
-    QString text = u"Operação realizada: %1, cada uma com o seu crédito no caixa.\n"_s.arg(
-                       accounts(settled, u"baixada"_s, u"baixadas"_s))
-        + u"%1, porque mudaram depois de listadas:"_s.arg(
-            accounts(notSettled, u"da lista não foi baixada"_s, u"da lista não foram baixadas"_s));
+    QString text = u"Operação realizada: %1.\n"_s.arg(
+                       accounts(settled, u"baixada, com o seu crédito no caixa"_s,
+                                u"baixadas, cada uma com o seu crédito no caixa"_s))
+        + accounts(notSettled, u"da lista não foi baixada, porque mudou depois de listada:"_s,
+                   u"da lista não foram baixadas, porque mudaram depois de listadas:"_s);
     const std::pair<SettleOutcome, QString> reasons[] = {
         { SettleOutcome::AlreadySettled, u"já baixada em outra estação"_s },
         { SettleOutcome::Gone, u"excluída em outra estação"_s },

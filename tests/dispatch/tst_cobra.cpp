@@ -108,6 +108,7 @@ private slots:
     void staleListSettlesNothingTwice();
     void settlesWhatTheListShowed_data();
     void settlesWhatTheListShowed();
+    void oneDeletedElsewhereIsToldInTheSingular();
     void unreadableRowsAreCounted_data();
     void unreadableRowsAreCounted();
     void failureHalfWayKeepsWhatWasSettled();
@@ -371,6 +372,25 @@ void tst_Cobra::settlesWhatTheListShowed()
     QCOMPARE(listed(*w, Document),
              (QStringList { u"0000002"_s, u"0000004"_s, u"0000006"_s }));
     QCOMPARE(w->TT->text(), u"10.778,00"_s);
+}
+
+void tst_Cobra::oneDeletedElsewhereIsToldInTheSingular()
+{
+    const QString kept = receivable(u"2026-12-01"_s, u"C1"_s, u"0000001"_s, 1000);
+    const QString deleted = receivable(u"2026-12-02"_s, u"C2"_s, u"0000002"_s, 2000);
+    auto w = open(u"01/12/2026"_s, u"31/12/2026"_s);
+    w->Command3->click();
+    QCOMPARE(w->TT->text(), u"30,00"_s);
+    Database(u"a16.Mdb"_s).exec(u"DELETE FROM a1 WHERE codigo = :c"_s, { { u":c"_s, deleted } });
+
+    m_fixture.messages().answer(true);
+    w->Command4->click();
+    QCOMPARE(status(kept), u"Recebida|%1|10,00"_s.arg(today));
+    QCOMPARE(credits().size(), 1);
+    QCOMPARE(m_fixture.messages().last(),
+             u"Operação realizada: 1 conta baixada, com o seu crédito no caixa.\n"
+             "1 conta da lista não foi baixada, porque mudou depois de listada:\n"
+             "- 1: excluída em outra estação"_s);
 }
 
 void tst_Cobra::unreadableRowsAreCounted_data()
