@@ -71,6 +71,7 @@ SERVI2::SERVI2(OrderEntry *target, QWidget *parent)
     Grid1->setColWidth(0, 360);
     Grid1->setColWidth(1, 110);
     Grid1->setColWidth(2, 80);
+    Grid1->setColAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(Grid1, 1);
 
     auto *hint = new QLabel(u"PARA VER UM SERVIÇO DE UM DUPLO CLIQUE SOBRE O MESMO."_s, this);

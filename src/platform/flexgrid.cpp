@@ -34,6 +34,9 @@ protected:
             option->backgroundBrush = m_grid->palette().button();
             option->palette.setColor(QPalette::Text, m_grid->palette().color(QPalette::ButtonText));
             option->state &= ~QStyle::State_Selected;
+        } else if (const Qt::Alignment a = m_grid->colAlignment(index.column());
+                   a && !index.data(Qt::TextAlignmentRole).isValid()) {
+            option->displayAlignment = a;
         }
         // Captions are padded with blanks to size their columns: blanks that do not fit
         // are no text cut, so they never turn the caption into "…".
@@ -459,6 +462,12 @@ void FlexGrid::setCellAlignment(int row, int col, Qt::Alignment alignment)
         return;
     m_cells->extra(row, col).alignment = alignment;
     m_cells->changed(row, col);
+}
+
+void FlexGrid::setColAlignment(int col, Qt::Alignment alignment)
+{
+    m_colAlignment.insert(col, alignment);
+    viewport()->update();
 }
 
 int FlexGrid::row() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QStringList>
 #include <QTableView>
 #include <QVariant>
@@ -64,6 +65,10 @@ public:
     void setCellData(int row, int col, const QVariant &value);
     // How a cell's text sits in it; left and centred vertically unless set.
     void setCellAlignment(int row, int col, Qt::Alignment alignment);
+    // How the texts of a column's data rows sit, where a cell sets none (amounts at the
+    // right); the fixed rows keep theirs.
+    void setColAlignment(int col, Qt::Alignment alignment);
+    Qt::Alignment colAlignment(int col) const { return m_colAlignment.value(col); }
 
     // The current cell. setRow keeps the current column and setCol the current row.
     int row() const;
@@ -109,6 +114,7 @@ protected:
 private:
     FlexGridCells *m_cells;
     int m_fixedRows = 0;
+    QHash<int, Qt::Alignment> m_colAlignment;
     int m_fixedCols = 0;
     bool m_redraw = true;
 };

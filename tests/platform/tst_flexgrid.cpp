@@ -23,6 +23,7 @@ private slots:
     void doubleClickOnDataAndFixedRows();
     void cellsCannotBeEdited();
     void paddedCaptionsAreNotCut();
+    void columnAlignmentPlacesDataRows();
 
 private:
     // The colour the grid gives the view for a cell: none where the cell has none.
@@ -265,6 +266,39 @@ void tst_FlexGrid::paddedCaptionsAreNotCut()
     };
     QCOMPARE(draw(u"Nome"_s + QString(42, u' ')), draw(u"Nome"_s));
     QVERIFY(draw(u"Nome comprido demais para a coluna"_s) != draw(u"Nome"_s));
+}
+
+// A column's alignment places the texts of its data rows (an amount at the right edge),
+// while a fixed row and a cell with an alignment of its own keep theirs.
+void tst_FlexGrid::columnAlignmentPlacesDataRows()
+{
+    FlexGrid grid;
+    grid.setRows(3);
+    grid.setCols(1);
+    grid.setFixedRows(1);
+    grid.setColWidth(0, 200);
+    grid.resize(204, 90);
+    grid.setTextMatrix(0, 0, u"VALOR"_s);
+    grid.setTextMatrix(1, 0, u"1.234,50"_s);
+    grid.setTextMatrix(2, 0, u"7,00"_s);
+    grid.setCellAlignment(2, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    grid.setColAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
+    const QImage image = grid.grab().toImage();
+    // The leftmost and rightmost dark pixel of a row's text.
+    auto inkSpan = [&](int row) {
+        const QRect cell = grid.visualRect(grid.model()->index(row, 0));
+        int left = image.width(), right = -1;
+        for (int y = cell.top() + 2; y < cell.bottom() - 1; ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                if (qGray(image.pixel(x + grid.viewport()->x(), y + grid.viewport()->y())) < 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return std::pair { left, right };
+    };
+    QVERIFY(inkSpan(1).first > 100); // the amount at the right
+    QVERIFY(inkSpan(0).first < 40);  // the caption where it was
+    QVERIFY(inkSpan(2).first < 40);  // the cell's own alignment
 }
 
 QTEST_MAIN(tst_FlexGrid)
