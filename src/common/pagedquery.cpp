@@ -15,10 +15,25 @@ namespace {
 
 // Pages kept in memory; the rest are read again when scrolled back to.
 constexpr std::size_t keptPages = 16;
-// Rows counted by one statement, and the time one idle slice may take, so that typing
-// and scrolling go on while a long list is counted.
-constexpr int countedPerStatement = 50 * PagedModel::pageSize;
-constexpr qint64 sliceMilliseconds = 8;
+// Rows one counting statement reads at most: the engine plans a statement with a small
+// limit by the index of its order, where a larger one may sort every matching row
+// first. While idle, the count runs for a slice of time, so that typing and scrolling
+// go on while a long list is counted: the slice ends at the first page end past its
+// time, with a few milliseconds to spare for a statement's first row and a loaded
+// machine. The views hear of the rows counted at most this often (each time costs them
+// a relayout and a repaint), and of the end of the count in the slice after it.
+constexpr int countedPerStatement = 5 * PagedModel::pageSize;
+constexpr int sliceMilliseconds = 6;
+constexpr qint64 publishMilliseconds = 50;
+// Rounds of the event loop left to the views after they hear of rows: a view lays its
+// rows out at a timer of its own and paints them at the round after, each then a round
+// without counting.
+constexpr int settlingRounds = 2;
+// A round in which other work (a key, a paint) has taken this long since the last slice
+// gets no slice of counting on top; a few such rounds in a row, and it counts all the
+// same, so that a window that is always busy still gets its list counted.
+constexpr qint64 busyNanoseconds = 1000000;
+constexpr int busyRoundsSkipped = 4;
 
 bool isWordChar(QChar c)
 {
@@ -128,6 +143,7 @@ bool splitQuery(const QString &sql, QueryParts *parts)
 
 PagedModel::PagedModel(QObject *parent)
     : QAbstractTableModel(parent)
+    , m_sliceMilliseconds(sliceMilliseconds)
     , m_counter(new QTimer(this))
 {
     m_counter->setSingleShot(true);
@@ -263,6 +279,9 @@ void PagedModel::setQuery(const PagedQuery &query, int knownRows)
         m_pages.emplace(0, std::move(first));
     endResetModel();
     m_publishing = false;
+    m_sincePublished.start();
+    // The first page is painted before anything is counted.
+    m_settling = settlingRounds;
     if (m_complete) {
         m_counter->stop();
         m_finishedTold = true;
@@ -290,13 +309,14 @@ void PagedModel::clear()
     m_counting = 0;
     m_complete = true;
     m_startsComplete = true;
+    m_finishedTold = true;
     m_starts.clear();
     m_pages.clear();
     endResetModel();
     m_publishing = false;
 }
 
-bool PagedModel::countSome(int rows)
+bool PagedModel::countSome(int rows, QDeadlineTimer deadline)
 {
     // Walks the sort key from the last page start known, noting where each later page
     // begins; only the sort terms are read.
@@ -311,6 +331,7 @@ bool PagedModel::countSome(int rows)
     int run = 0; // rows so far holding the current key
     bool runFromBegin = start != nullptr;
     int stepped = 0;
+    bool stopped = false; // at a page end, out of time
     try {
         Database db(m_query.fileName, m_query.password);
         db.forEachRow(pageSql(start != nullptr), pageParams(start, rows, begin.skip),
@@ -337,6 +358,12 @@ bool PagedModel::countSome(int rows)
                                   next.key << row.value(firstKeyColumn + c);
                               next.skip = run + (runFromBegin ? begin.skip : 0);
                               found.push_back(std::move(next));
+                              // The clock is read once a page: a page always gets
+                              // counted, so every slice gets on.
+                              if (deadline.hasExpired()) {
+                                  stopped = true;
+                                  return false;
+                              }
                           }
                           return true;
                       });
@@ -347,7 +374,7 @@ bool PagedModel::countSome(int rows)
         return false;
     }
     const int total = base + stepped;
-    const bool complete = stepped < rows;
+    const bool complete = !stopped && stepped < rows;
     // A last page that is exactly full has no row after it: no start to keep.
     if (complete && stepped % pageSize == 0 && !found.empty())
         found.pop_back();
@@ -361,19 +388,23 @@ bool PagedModel::countSome(int rows)
     return true;
 }
 
-// Views hear of the counted rows once per slice: a header of a million rows is not
-// told of them a thousand at a time.
+// Views hear of the counted rows now and then, not after every slice: a header of a
+// million rows is not told of them a thousand at a time.
 void PagedModel::publishCount()
 {
     // A view that asks for more while it hears of rows added hears of them next time.
-    if (m_publishing)
+    if (m_publishing) {
+        m_counter->start();
         return;
+    }
+    m_sincePublished.start();
     if (m_counting > m_total) {
         m_publishing = true;
         beginInsertRows(QModelIndex(), m_total, m_counting - 1);
         m_total = m_counting;
         endInsertRows();
         m_publishing = false;
+        m_settling = settlingRounds;
     }
     if (m_complete && !m_finishedTold) {
         m_finishedTold = true;
@@ -383,12 +414,34 @@ void PagedModel::publishCount()
 
 void PagedModel::countInSlices()
 {
-    QElapsedTimer slice;
-    slice.start();
-    while (!m_startsComplete && slice.elapsed() < sliceMilliseconds)
-        countSome(countedPerStatement / 10);
-    publishCount();
-    if (!m_startsComplete)
+    const bool busy = m_sinceSlice.isValid() && m_sinceSlice.nsecsElapsed() > busyNanoseconds
+        && m_busySkipped < busyRoundsSkipped;
+    if (m_settling > 0) {
+        --m_settling;
+    } else if (busy) {
+        ++m_busySkipped;
+    } else if (unpublished()
+        && (m_complete || !m_countsWhileIdle || m_sincePublished.elapsed() >= publishMilliseconds)) {
+        // A slice of its own, and the views' relayout and repaint rounds of theirs.
+        publishCount();
+    } else if (m_countsWhileIdle && !m_startsComplete) {
+        // A statement is begun only while one as long as the last still fits: a list
+        // whose order no index serves sorts its rows again for every statement.
+        const qint64 budget = qint64(m_sliceMilliseconds) * 1000000;
+        const QDeadlineTimer deadline(m_sliceMilliseconds, Qt::PreciseTimer);
+        QElapsedTimer slice;
+        slice.start();
+        qint64 last = 0;
+        do {
+            const qint64 begun = slice.nsecsElapsed();
+            countSome(countedPerStatement, deadline);
+            last = slice.nsecsElapsed() - begun;
+        } while (!m_startsComplete && slice.nsecsElapsed() + last < budget);
+    }
+    if (!busy)
+        m_busySkipped = 0;
+    m_sinceSlice.start();
+    if (m_settling > 0 || unpublished() || (m_countsWhileIdle && !m_startsComplete))
         m_counter->start();
 }
 
@@ -396,8 +449,10 @@ void PagedModel::countInSlices()
 // page begins: that walk goes on while idle, and pages past it are read from the end.
 void PagedModel::finishCount()
 {
-    if (m_complete)
+    if (m_complete) {
+        publishCount();
         return;
+    }
     try {
         const int total
             = Database(m_query.fileName, m_query.password).scalar(m_sql.count, m_query.params).toInt();
@@ -423,13 +478,14 @@ int PagedModel::totalRows() const
 
 bool PagedModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && !m_complete;
+    return !parent.isValid() && !counted();
 }
 
 void PagedModel::fetchMore(const QModelIndex &parent)
 {
-    if (!parent.isValid() && !m_complete && !m_publishing) {
-        countSome(countedPerStatement / 10);
+    if (!parent.isValid() && !counted() && !m_publishing) {
+        if (!m_complete)
+            countSome(countedPerStatement);
         publishCount();
     }
 }
@@ -509,7 +565,7 @@ QVariant PagedModel::value(int row, int column) const
 {
     if (row < 0 || column < 0 || column >= columnCount())
         return QVariant();
-    if (row >= m_total && !m_complete)
+    if (row >= m_total && !counted())
         totalRows();
     if (row >= m_total)
         return QVariant();

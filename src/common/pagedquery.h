@@ -4,6 +4,8 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QTableView>
 #include <QTimer>
@@ -52,6 +54,9 @@ bool splitQuery(const QString &sql, QueryParts *parts);
 // and only a few are kept. The rows are counted a slice at a time while the program is
 // idle, noting where each page begins: rowCount() grows to the total within moments,
 // the view's scroll bar with it, and a view that reaches the end fetches the rest.
+// A slice either counts or tells the views of the rows counted, and no counting follows
+// until the views have laid out and painted what they heard: their work never adds to
+// a slice of counting, so that a key pressed meanwhile waits at most one slice.
 class PagedModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -79,6 +84,9 @@ public:
     // page at a time as its view reaches the end (as the old engine's record count did
     // before a move to the last row).
     void setCountsWhileIdle(bool counts) { m_countsWhileIdle = counts; }
+    // The time one idle slice of counting may take; each slice counts a page at least,
+    // so 0 counts a page a slice (each ended as a slice running out of time would be).
+    void setSliceMilliseconds(int milliseconds) { m_sliceMilliseconds = milliseconds; }
     // Shows nothing (no query).
     void clear();
     const PagedQuery &query() const { return m_query; }
@@ -88,7 +96,7 @@ public:
     // Finishes the count now (Ctrl+End in a grid over this model).
     Q_INVOKABLE void fetchAll();
     // The count is complete: rowCount() is the total.
-    bool counted() const { return m_complete; }
+    bool counted() const { return m_complete && m_finishedTold; }
     // A row's stored value (its page read when needed); invalid out of range or when
     // the read failed.
     QVariant value(int row, int column) const;
@@ -142,11 +150,14 @@ private:
     QVector<QVariantList> readRows(const QString &sql, const Params &params) const;
     QString pageSql(bool fromStart) const;
     Params pageParams(const PageStart *start, int limit, int offset) const;
-    // Counts on from the last known page start; at most `rows` rows. False when failed.
-    bool countSome(int rows);
+    // Counts on from the last known page start; at most `rows` rows, and no page past
+    // the first that ends after `deadline`. False when failed.
+    bool countSome(int rows, QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
     void countInSlices();
     void finishCount();
     void publishCount();
+    // Counted rows or the end of the count the views have not heard of yet.
+    bool unpublished() const { return m_counting > m_total || (m_complete && !m_finishedTold); }
 
     PagedQuery m_query;
     Statements m_sql;
@@ -161,10 +172,15 @@ private:
     bool m_finishedTold = false;
     bool m_publishing = false;
     bool m_countsWhileIdle = true;
+    int m_sliceMilliseconds;
+    int m_settling = 0; // idle rounds still left to the views' relayout and repaint
+    int m_busySkipped = 0; // busy rounds in a row given no slice
+    QElapsedTimer m_sinceSlice; // since the last slice ended
     // starts[p] begins page p + 1; page 0 begins at the first row.
     std::vector<PageStart> m_starts;
     mutable std::map<int, QVector<QVariantList>> m_pages;
     QTimer *m_counter;
+    QElapsedTimer m_sincePublished; // since the views last heard of the count
 };
 
 // A read-only grid over a PagedModel: whole rows selected, a double-click or Enter on

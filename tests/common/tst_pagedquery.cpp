@@ -127,6 +127,16 @@ void tst_PagedQuery::everyRowOnceInOrder()
     walked.setQuery(query(where, order));
     QTRY_VERIFY(walked.counted());
     check(ids(walked));
+    // Each slice out of time at its first page end: the walk goes on from the start
+    // it noted last, in the middle of a run of equal terms as well.
+    PagedModel sliced;
+    QAbstractItemModelTester slicedTester(&sliced,
+                                          QAbstractItemModelTester::FailureReportingMode::QtTest);
+    sliced.setSliceMilliseconds(0);
+    sliced.setQuery(query(where, order));
+    QTRY_VERIFY(sliced.counted());
+    QCOMPARE(sliced.rowCount(), int(wanted.size()));
+    check(ids(sliced));
     // Counted by the caller: that total at once, no walk, and every page read on from
     // the top or back from the end.
     PagedModel told;
@@ -165,6 +175,12 @@ void tst_PagedQuery::countGrowsWhileIdle()
     QCOMPARE(model.value(999, 0).toLongLong(), 1000);
     QVERIFY(!model.value(1000, 0).isValid());
     QCOMPARE(model.totalRows(), 1000);
+    // Also after a slice, when the rows counted may not be told to the views yet.
+    model.setQuery(query(QString(), { { u"ID"_s, false } }));
+    QCoreApplication::processEvents();
+    QCOMPARE(model.value(999, 0).toLongLong(), 1000);
+    QCOMPARE(model.rowCount(), 1000);
+    QVERIFY(model.counted());
 
     // One page or less: counted at once.
     model.setQuery(query(u"WHERE ID <= 200"_s, { { u"ID"_s, false } }));
