@@ -34,27 +34,55 @@ QString where(const BillingSelection &s, qint64 upTo, Params &params)
     return w;
 }
 
-// Over the columns c1, c2, c3, c6, V12 from `first` on: the settle finds a row as listed
-// exactly when its fingerprint is the listed one.
-// "yyyy-mm-dd" in shape, as the list's query tests it with GLOB.
-bool isoShaped(const QString &text)
+// Over the columns c1, c2, c3, c6 from `first` on and the amount's centavos: the settle
+// finds a row as listed exactly when its fingerprint is the listed one. Whether the date
+// (the first of them) is "yyyy-mm-dd" in shape, as the grid's query tests it with GLOB,
+// is read from the same stored bytes, so that a year's listing makes no text of its
+// dates.
+struct Fingerprint
 {
-    if (text.size() != 10)
-        return false;
-    for (int i = 0; i < 10; ++i) {
-        const QChar c = text.at(i);
-        if (i == 4 || i == 7 ? c != u'-' : (c < u'0' || c > u'9'))
-            return false;
+    quint64 value = 0;
+    bool isoDate = false;
+};
+
+Fingerprint fingerprintOf(const RowReader &row, int first, const QVariant &cents)
+{
+    // One buffer for a whole listing's rows.
+    thread_local std::string key;
+    key.clear();
+    row.appendKey(key, first);
+    Fingerprint f;
+    // A text of ten bytes: its type, its size, then the bytes themselves.
+    constexpr std::size_t head = 1 + sizeof(int);
+    if (key.size() == head + 10) {
+        f.isoDate = true;
+        for (std::size_t i = 0; i < 10; ++i) {
+            const char c = key[head + i];
+            if (i == 4 || i == 7 ? c != '-' : (c < '0' || c > '9'))
+                f.isoDate = false;
+        }
     }
-    return true;
+    for (int c = first + 1; c < first + 4; ++c)
+        row.appendKey(key, c);
+    const qint64 amount = cents.isNull() ? -1 : cents.toLongLong();
+    key.push_back(cents.isNull() ? 'n' : 'i');
+    key.append(reinterpret_cast<const char *>(&amount), sizeof amount);
+    f.value = quint64(std::hash<std::string>()(key));
+    return f;
 }
 
-quint64 fingerprintOf(const RowReader &row, int first)
+// A file set up before the list's own index was kept gets it at its first listing: without
+// it each listed row is a visit to the table. A file locked by another desk is listed
+// without it this time.
+void ensureListIndex(const Database &db)
 {
-    std::string key;
-    for (int c = first; c < first + 5; ++c)
-        row.appendKey(key, c);
-    return quint64(std::hash<std::string>()(key));
+    if (!db.scalar(u"SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'a1_open'"_s)
+             .isEmpty())
+        return;
+    try {
+        db.exec(u"CREATE INDEX IF NOT EXISTS a1_open ON a1 (c2, c1, ID, V12, c3, c6)"_s);
+    } catch (const DbError &) {
+    }
 }
 
 } // namespace
@@ -63,6 +91,7 @@ ReceivablesListing listReceivables(const BillingSelection &selection)
 {
     ReceivablesListing listing;
     const Database db(kReceivables);
+    ensureListIndex(db);
     listing.upTo = db.scalar(u"SELECT max(ID) FROM a1"_s).toLongLong();
     // One walk of the period's open rows: those the list shows, at their amounts, and the
     // count of those it cannot show (no amount, or a date of another form).
@@ -80,13 +109,14 @@ ReceivablesListing listReceivables(const BillingSelection &selection)
                   "AND %1 ORDER BY c1, ID"_s.arg(scope),
                   params, [&](const RowReader &r) {
                       const QVariant cents = r.value(5);
-                      if (cents.isNull() || !isoShaped(r.text(1))) {
+                      const Fingerprint f = fingerprintOf(r, 1, cents);
+                      if (cents.isNull() || !f.isoDate) {
                           ++unreadable;
                           return true;
                       }
                       listing.rows.append({ r.value(0).toLongLong(),
                                             Money::fromCents(cents.toLongLong()),
-                                            fingerprintOf(r, 1) });
+                                            f.value });
                       total += cents.toLongLong();
                       return true;
                   });
@@ -156,11 +186,11 @@ SettleOutcome settleListed(const ListedReceivable &row, const QDate &day)
     db.forEachRow(u"SELECT c1, c2, c3, c6, V12, codigo FROM a1 WHERE ID = :id"_s,
                   { { u":id"_s, row.rowId } }, [&](const RowReader &r) {
                       found = true;
-                      fingerprint = fingerprintOf(r, 0);
+                      cents = r.value(4);
+                      fingerprint = fingerprintOf(r, 0, cents).value;
                       status = r.text(1);
                       document = r.text(2);
                       client = r.text(3);
-                      cents = r.value(4);
                       code = r.text(5);
                       return false;
                   });

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -228,6 +229,8 @@ cobra::cobra(QWidget *parent)
     connectCommand(this, Command3, nullptr, [this] { periodList(); });
     connectCommand(this, Command4, nullptr, [this] { settleAll(); });
     connectCommand(this, Command5, nullptr, [this] { settleMarked(); });
+    connect(SSTab1, &QTabWidget::currentChanged, this,
+            [this] { guarded(this, [this] { loadPendingOrders(); }); });
     connect(Grid1, &PagedGrid::rowActivated, this, &cobra::toggleMark);
     connect(Grid2, &PagedGrid::rowActivated, this,
             [this](int row) { runCommand(this, [this, row] { editOrder(row); }); });
@@ -309,13 +312,31 @@ void cobra::periodList()
         return;
     selection.allClients = true;
     list(selection);
-    const PeriodOrders orders = ordersOfPeriod(selection.first, selection.last);
+    // The orders sit on the other tab: a year of them is counted after the receivables'
+    // first frame, and Grid2 shows none of an earlier period meanwhile.
+    const PeriodOrders none = ordersOfPeriod(nothing().first, nothing().last);
+    Grid2->pagedModel()->setQuery(none.query, none.count);
+    sizeOrders(Grid2);
+    m_ordersFirst = selection.first;
+    m_ordersLast = selection.last;
+    QTimer::singleShot(0, this, [this] { guarded(this, [this] { loadPendingOrders(); }); });
+    if (SSTab1->currentIndex() == 1)
+        loadPendingOrders();
+}
+
+void cobra::loadPendingOrders()
+{
+    if (!m_ordersFirst.isValid())
+        return;
+    const PeriodOrders orders = ordersOfPeriod(m_ordersFirst, m_ordersLast);
+    m_ordersFirst = m_ordersLast = QDate();
     Grid2->pagedModel()->setQuery(orders.query, orders.count);
     sizeOrders(Grid2);
 }
 
 void cobra::editOrder(int row)
 {
+    loadPendingOrders();
     const PagedModel *orders = Grid2->pagedModel();
     const QString number = orders->text(row, OrderNumber);
     if (number.isEmpty())

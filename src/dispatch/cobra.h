@@ -55,12 +55,18 @@ private:
     void list(const BillingSelection &selection);
     void settle(bool onlyMarked);
     void emptyReceivables();
+    // The period's orders, when a list left them to be read: after its first frame, or at
+    // once when their tab is shown or an order is picked.
+    void loadPendingOrders();
 
     // The receivables marked "Ok", by their row identity: a mark stays with its
     // receivable whichever row it is drawn in.
     QSet<qint64> m_marks;
     // What Grid1 lists, as it was listed: the settle takes these rows at these amounts.
     ReceivablesListing m_listing;
+    // The period whose orders are still to be read into Grid2; invalid dates when none is.
+    QDate m_ordersFirst;
+    QDate m_ordersLast;
 };
 
 QWidget *createCobra(QWidget *parent);
