@@ -293,8 +293,8 @@ void rawPeriodReceivables(Raw &a16, const QDate &first, const QDate &last)
     a16.run(page.c_str(), { d1, d2, upTo });
 }
 
-// The period's orders as the window reads them after that frame: their count and bounds,
-// their first page.
+// The period's orders after that frame: their count and bounds in one statement (the
+// window gathers them in slices of the date index, so this is the floor), their first page.
 void rawPeriodOrders(Raw &atende, const QDate &first, const QDate &last)
 {
     const QByteArray d1 = first.toString(Qt::ISODate).toUtf8();
@@ -421,8 +421,9 @@ void BM_PeriodYearWithOrders_Raw(benchmark::State &state)
 }
 BENCHMARK(BM_PeriodYearWithOrders_Raw)->Unit(benchmark::kMillisecond);
 
-// What the lists leave running after their first frame: the orders' read, one event
-// slice; both grids take the counts made when listed, so no idle count follows.
+// What the lists leave running after their first frame: the orders' count, read a slice
+// at a time between events, to the orders' grid set; both grids take the counts made so,
+// and no idle count follows.
 void BM_PeriodYearIdleCount(benchmark::State &state)
 {
     auto w = openWindow<cobra>();

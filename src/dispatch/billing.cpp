@@ -5,6 +5,7 @@
 #include "database.h"
 #include "numbering.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -147,21 +148,71 @@ PagedQuery openReceivables(const BillingSelection &selection, qint64 upTo)
     return q;
 }
 
-PeriodOrders ordersOfPeriod(const QDate &first, const QDate &last)
+namespace {
+
+// Orders read by one slice of the period's count: a few milliseconds of row visits.
+constexpr int kOrdersSlice = 8000;
+
+} // namespace
+
+PeriodOrdersReader::PeriodOrdersReader(const QDate &first, const QDate &last)
+    : m_params { { u":first"_s, first.toString(Qt::ISODate) },
+                 { u":last"_s, last.toString(Qt::ISODate) } }
+{
+}
+
+bool PeriodOrdersReader::step()
+{
+    if (m_done)
+        return true;
+    const Database db(u"atende.Mdb"_s);
+    Params params = m_params;
+    params.append({ u":n"_s, kOrdersSlice });
+    // The slice: the next orders of the period in the date index's order, after the last
+    // one the slice before read.
+    QString after;
+    if (m_afterId > 0) {
+        after = u"AND (a2, ID) > (:afterDate, :afterId) "_s;
+        params.append({ u":afterDate"_s, m_afterDate });
+        params.append({ u":afterId"_s, m_afterId });
+    }
+    const QString slice = u"FROM atende WHERE a2 BETWEEN :first AND :last AND a2 GLOB %1 %2"
+                          "ORDER BY a2, ID LIMIT :n"_s.arg(kIsoShape, after);
+    const RecordSet bounds = db.query(
+        u"SELECT count(*), min(n), max(n) FROM (SELECT %1 AS n %2)"_s.arg(
+            numericCodeExpression(u"CODIGO"_s), slice),
+        params);
+    const int n = bounds.value(0).toInt();
+    if (n > 0) {
+        const qint64 low = bounds.value(1).toLongLong();
+        const qint64 high = bounds.value(2).toLongLong();
+        m_low = m_count == 0 ? low : std::min(m_low, low);
+        m_high = m_count == 0 ? high : std::max(m_high, high);
+        m_count += n;
+    }
+    if (n < kOrdersSlice) {
+        m_done = true;
+        return true;
+    }
+    // Where the next slice begins: the last row of this one, read from the index alone.
+    const RecordSet last = db.query(
+        u"SELECT a2, ID FROM (SELECT a2, ID %1) ORDER BY a2 DESC, ID DESC LIMIT 1"_s.arg(slice),
+        params);
+    m_afterDate = last.text(0);
+    m_afterId = last.value(1).toLongLong();
+    return false;
+}
+
+PeriodOrders PeriodOrdersReader::result() const
 {
     PeriodOrders orders;
+    orders.count = m_count;
     PagedQuery &q = orders.query;
     q.fileName = u"atende.Mdb"_s;
     const QString number = numericCodeExpression(u"CODIGO"_s);
-    q.params = { { u":first"_s, first.toString(Qt::ISODate) },
-                 { u":last"_s, last.toString(Qt::ISODate) } };
-    const RecordSet bounds = Database(q.fileName).query(
-        u"SELECT count(*), min(%1), max(%1) FROM atende WHERE a2 BETWEEN :first AND :last "
-        "AND a2 GLOB %2"_s.arg(number, kIsoShape),
-        q.params);
-    orders.count = bounds.value(0).toInt();
-    q.params.append({ u":low"_s, bounds.value(1).isNull() ? 1 : bounds.value(1).toLongLong() });
-    q.params.append({ u":high"_s, bounds.value(2).isNull() ? 0 : bounds.value(2).toLongLong() });
+    q.params = m_params;
+    q.params.append({ u":low"_s, m_low });
+    q.params.append({ u":high"_s, m_high });
     // "+a2": the numbers' index, not the date's, serves the walk in number order; an
     // order numbered in the range but dated outside the period is passed over.
     q.from = u"atende WHERE %1 BETWEEN :low AND :high AND +a2 BETWEEN :first AND :last "
@@ -171,6 +222,14 @@ PeriodOrders ordersOfPeriod(const QDate &first, const QDate &last)
     // number (a hand-typed "7" beside "0000007") follow each other in the index.
     q.order = { { number } };
     return orders;
+}
+
+PeriodOrders ordersOfPeriod(const QDate &first, const QDate &last)
+{
+    PeriodOrdersReader reader(first, last);
+    while (!reader.step()) {
+    }
+    return reader.result();
 }
 
 SettleOutcome settleListed(const ListedReceivable &row, const QDate &day)

@@ -312,24 +312,40 @@ void cobra::periodList()
         return;
     selection.allClients = true;
     list(selection);
-    // The orders sit on the other tab: a year of them is counted after the receivables'
-    // first frame, and Grid2 shows none of an earlier period meanwhile.
+    // The orders sit on the other tab: they are counted a slice at a time after the
+    // receivables' first frame, keys answered between slices, and Grid2 shows none of an
+    // earlier period meanwhile.
     const PeriodOrders none = ordersOfPeriod(nothing().first, nothing().last);
     Grid2->pagedModel()->setQuery(none.query, none.count);
     sizeOrders(Grid2);
-    m_ordersFirst = selection.first;
-    m_ordersLast = selection.last;
-    QTimer::singleShot(0, this, [this] { guarded(this, [this] { loadPendingOrders(); }); });
+    m_orders = std::make_unique<PeriodOrdersReader>(selection.first, selection.last);
+    const int reading = ++m_ordersReading;
+    QTimer::singleShot(0, this, [this, reading] { readOrdersSlice(reading); });
     if (SSTab1->currentIndex() == 1)
         loadPendingOrders();
 }
 
+void cobra::readOrdersSlice(int reading)
+{
+    if (reading != m_ordersReading || !m_orders)
+        return;
+    bool done = false;
+    if (!guarded(this, [this, &done] { done = m_orders->step(); }))
+        return;
+    if (done)
+        loadPendingOrders();
+    else
+        QTimer::singleShot(0, this, [this, reading] { readOrdersSlice(reading); });
+}
+
 void cobra::loadPendingOrders()
 {
-    if (!m_ordersFirst.isValid())
+    if (!m_orders)
         return;
-    const PeriodOrders orders = ordersOfPeriod(m_ordersFirst, m_ordersLast);
-    m_ordersFirst = m_ordersLast = QDate();
+    while (!m_orders->step()) {
+    }
+    const PeriodOrders orders = m_orders->result();
+    m_orders.reset();
     Grid2->pagedModel()->setQuery(orders.query, orders.count);
     sizeOrders(Grid2);
 }

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QSet>
 
+#include <memory>
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -64,9 +66,11 @@ private:
     QSet<qint64> m_marks;
     // What Grid1 lists, as it was listed: the settle takes these rows at these amounts.
     ReceivablesListing m_listing;
-    // The period whose orders are still to be read into Grid2; invalid dates when none is.
-    QDate m_ordersFirst;
-    QDate m_ordersLast;
+    // The period's orders still being read into Grid2 a slice at a time, if any; each list
+    // starts its own reading, and a slice of an earlier one is passed over.
+    void readOrdersSlice(int reading);
+    std::unique_ptr<PeriodOrdersReader> m_orders;
+    int m_ordersReading = 0;
 };
 
 QWidget *createCobra(QWidget *parent);

@@ -113,6 +113,7 @@ private slots:
     void failureHalfWayKeepsWhatWasSettled();
     void ordersOfThePeriod();
     void ordersOfAnEarlierPeriodAreNeverShown();
+    void ordersReadInSlicesAreAllCounted();
     void gridsKeepTheirCaptionsAndAlignAmounts_data();
     void gridsKeepTheirCaptionsAndAlignAmounts();
     void valueEditorWritesWhatChanged_data();
@@ -522,6 +523,29 @@ void tst_Cobra::ordersOfAnEarlierPeriodAreNeverShown()
         editor->reject();
     });
     w->editOrder(0);
+}
+
+void tst_Cobra::ordersReadInSlicesAreAllCounted()
+{
+    // More orders than one slice reads, all of one day, numbered downwards as they were
+    // stored: the slice boundary falls inside the day and the lowest number is in the last
+    // slice.
+    const int n = 8005;
+    {
+        Database db(u"atende.Mdb"_s);
+        Transaction tx(db);
+        for (int i = 0; i < n; ++i)
+            db.exec(u"INSERT INTO atende (CODIGO, a2, a6) VALUES (:c, '2026-12-10', 'X')"_s,
+                    { { u":c"_s, QString::number(100000 + n - 1 - i) } });
+        db.exec(u"INSERT INTO atende (CODIGO, a2, a6) VALUES ('1', '2027-01-01', 'Depois')"_s);
+        tx.commit();
+    }
+    auto w = open(u"01/12/2026"_s, u"31/12/2026"_s);
+    w->periodList();
+    const PagedModel *orders = w->Grid2->pagedModel();
+    QTRY_COMPARE(orders->totalRows(), n);
+    QCOMPARE(orders->text(0, OrderNumber), u"100000"_s);
+    QCOMPARE(orders->text(n - 1, OrderNumber), QString::number(100000 + n - 1));
 }
 
 void tst_Cobra::gridsKeepTheirCaptionsAndAlignAmounts_data()
