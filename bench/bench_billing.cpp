@@ -349,7 +349,11 @@ void timePeriodList(benchmark::State &state, const QDate &first, const QDate &la
         benchmark::DoNotOptimize(w->TT->grab());
         if (!withOrders)
             state.PauseTiming();
-        QCoreApplication::processEvents();
+        // Every slice of the orders' count, to their grid set (each period listed has
+        // orders).
+        do
+            QCoreApplication::processEvents();
+        while (w->Grid2->pagedModel()->totalRows() == 0);
         if (withOrders)
             benchmark::DoNotOptimize(w->Grid2->grab());
         else

@@ -170,14 +170,16 @@ bool PeriodOrdersReader::step()
     params.append({ u":n"_s, kOrdersSlice });
     // The slice: the next orders of the period in the date index's order, after the last
     // one the slice before read.
-    QString after;
+    // A later slice seeks the index at the last date read: a row value alone would be
+    // tested on every row from the period's first day, each slice longer than the last.
+    QString range = u"a2 BETWEEN :first AND :last"_s;
     if (m_afterId > 0) {
-        after = u"AND (a2, ID) > (:afterDate, :afterId) "_s;
+        range = u"a2 BETWEEN :afterDate AND :last AND (a2, ID) > (:afterDate, :afterId)"_s;
         params.append({ u":afterDate"_s, m_afterDate });
         params.append({ u":afterId"_s, m_afterId });
     }
-    const QString slice = u"FROM atende WHERE a2 BETWEEN :first AND :last AND a2 GLOB %1 %2"
-                          "ORDER BY a2, ID LIMIT :n"_s.arg(kIsoShape, after);
+    const QString slice = u"FROM atende WHERE %1 AND a2 GLOB %2 ORDER BY a2, ID LIMIT :n"_s.arg(
+        range, kIsoShape);
     const RecordSet bounds = db.query(
         u"SELECT count(*), min(n), max(n) FROM (SELECT %1 AS n %2)"_s.arg(
             numericCodeExpression(u"CODIGO"_s), slice),
