@@ -17,7 +17,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -264,10 +266,10 @@ const char *kReceivablesWhere = "FROM a1 WHERE c1 BETWEEN ?1 AND ?2 "
 const char *kOrdersWhere = "FROM atende WHERE CAST(CODIGO AS INTEGER) BETWEEN ?3 AND ?4 AND +a2 "
                            "BETWEEN ?1 AND ?2 AND a2 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]'";
 
-// A period's lists on raw SQLite, as the window reads them: the receivables as listed
-// (their highest row, every row's amount and fingerprint columns, the unreadable ones
-// counted), the first page; the orders' count and bounds, their first page.
-void rawPeriodList(Raw &a16, Raw &atende, const QDate &first, const QDate &last)
+// A period's receivables on raw SQLite, as the window reads them before its first frame:
+// their highest row, every row's amount and fingerprint columns, the unreadable ones
+// counted, the first page.
+void rawPeriodReceivables(Raw &a16, const QDate &first, const QDate &last)
 {
     const QByteArray d1 = first.toString(Qt::ISODate).toUtf8();
     const QByteArray d2 = last.toString(Qt::ISODate).toUtf8();
@@ -289,6 +291,14 @@ void rawPeriodList(Raw &a16, Raw &atende, const QDate &first, const QDate &last)
             { d1, d2, upTo });
 #undef VX_OTHER
     a16.run(page.c_str(), { d1, d2, upTo });
+}
+
+// The period's orders after that frame: their count and bounds in one statement (the
+// window gathers them in slices of the date index, so this is the floor), their first page.
+void rawPeriodOrders(Raw &atende, const QDate &first, const QDate &last)
+{
+    const QByteArray d1 = first.toString(Qt::ISODate).toUtf8();
+    const QByteArray d2 = last.toString(Qt::ISODate).toUtf8();
     sqlite3_stmt *bounds = atende.prepare(
         "SELECT count(*), min(CAST(CODIGO AS INTEGER)), max(CAST(CODIGO AS INTEGER)) FROM atende "
         "WHERE a2 BETWEEN ?1 AND ?2 AND a2 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]'");
@@ -323,66 +333,122 @@ void BM_OpenCobra_Raw(benchmark::State &state)
 }
 BENCHMARK(BM_OpenCobra_Raw)->Unit(benchmark::kMillisecond);
 
-// One month of every client's open receivables and of the orders, both grids' first
-// screens painted.
-void BM_PeriodList(benchmark::State &state)
+// A period list to its first frame: the receivables' tab painted, the total and the
+// listing the settle takes complete; the orders, on the other tab, are read after it,
+// untimed. With `withOrders` the whole list: the first frame, then the orders read and
+// their grid painted.
+void timePeriodList(benchmark::State &state, const QDate &first, const QDate &last,
+                    bool withOrders)
 {
     auto w = openWindow<cobra>();
-    w->k1->setValue(kMonthFirst.toString(u"dd/MM/yyyy"_s));
-    w->k2->setValue(kMonthLast.toString(u"dd/MM/yyyy"_s));
+    w->k1->setValue(first.toString(u"dd/MM/yyyy"_s));
+    w->k2->setValue(last.toString(u"dd/MM/yyyy"_s));
     for (auto _ : state) {
         w->periodList();
         benchmark::DoNotOptimize(w->Grid1->viewport()->grab());
-        benchmark::DoNotOptimize(w->Grid2->grab());
+        benchmark::DoNotOptimize(w->TT->grab());
+        if (!withOrders)
+            state.PauseTiming();
+        // Every slice of the orders' count, to their grid set (each period listed has
+        // orders).
+        do
+            QCoreApplication::processEvents();
+        while (w->Grid2->pagedModel()->totalRows() == 0);
+        if (withOrders)
+            benchmark::DoNotOptimize(w->Grid2->grab());
+        else
+            state.ResumeTiming();
     }
     state.counters["receivables"] = w->Grid1->pagedModel()->totalRows();
     state.counters["orders"] = w->Grid2->pagedModel()->totalRows();
+}
+
+// One month of every client's open receivables.
+void BM_PeriodList(benchmark::State &state)
+{
+    timePeriodList(state, kMonthFirst, kMonthLast, false);
 }
 BENCHMARK(BM_PeriodList)->Unit(benchmark::kMillisecond);
 
 void BM_PeriodList_Raw(benchmark::State &state)
 {
-    Raw a16(u"a16.Mdb"_s), atende(u"atende.Mdb"_s);
+    Raw a16(u"a16.Mdb"_s);
     for (auto _ : state)
-        rawPeriodList(a16, atende, kMonthFirst, kMonthLast);
+        rawPeriodReceivables(a16, kMonthFirst, kMonthLast);
 }
 BENCHMARK(BM_PeriodList_Raw)->Unit(benchmark::kMillisecond);
+
+void BM_PeriodListWithOrders(benchmark::State &state)
+{
+    timePeriodList(state, kMonthFirst, kMonthLast, true);
+}
+BENCHMARK(BM_PeriodListWithOrders)->Unit(benchmark::kMillisecond);
+
+void BM_PeriodListWithOrders_Raw(benchmark::State &state)
+{
+    Raw a16(u"a16.Mdb"_s), atende(u"atende.Mdb"_s);
+    for (auto _ : state) {
+        rawPeriodReceivables(a16, kMonthFirst, kMonthLast);
+        rawPeriodOrders(atende, kMonthFirst, kMonthLast);
+    }
+}
+BENCHMARK(BM_PeriodListWithOrders_Raw)->Unit(benchmark::kMillisecond);
 
 // A year: what an office lists at its year's end.
 void BM_PeriodYear(benchmark::State &state)
 {
-    auto w = openWindow<cobra>();
-    w->k1->setValue(u"01/01/2023"_s);
-    w->k2->setValue(u"31/12/2023"_s);
-    for (auto _ : state) {
-        w->periodList();
-        benchmark::DoNotOptimize(w->Grid1->viewport()->grab());
-        benchmark::DoNotOptimize(w->Grid2->grab());
-    }
-    state.counters["receivables"] = w->Grid1->pagedModel()->totalRows();
-    state.counters["orders"] = w->Grid2->pagedModel()->totalRows();
+    timePeriodList(state, QDate(2023, 1, 1), QDate(2023, 12, 31), false);
 }
 BENCHMARK(BM_PeriodYear)->Unit(benchmark::kMillisecond);
 
 void BM_PeriodYear_Raw(benchmark::State &state)
 {
-    Raw a16(u"a16.Mdb"_s), atende(u"atende.Mdb"_s);
+    Raw a16(u"a16.Mdb"_s);
     for (auto _ : state)
-        rawPeriodList(a16, atende, QDate(2023, 1, 1), QDate(2023, 12, 31));
+        rawPeriodReceivables(a16, QDate(2023, 1, 1), QDate(2023, 12, 31));
 }
 BENCHMARK(BM_PeriodYear_Raw)->Unit(benchmark::kMillisecond);
 
-// What the lists leave running after their first frame: both grids are counted when
-// listed, so nothing; the orders' grid is the one timed.
+void BM_PeriodYearWithOrders(benchmark::State &state)
+{
+    timePeriodList(state, QDate(2023, 1, 1), QDate(2023, 12, 31), true);
+}
+BENCHMARK(BM_PeriodYearWithOrders)->Unit(benchmark::kMillisecond);
+
+void BM_PeriodYearWithOrders_Raw(benchmark::State &state)
+{
+    Raw a16(u"a16.Mdb"_s), atende(u"atende.Mdb"_s);
+    for (auto _ : state) {
+        rawPeriodReceivables(a16, QDate(2023, 1, 1), QDate(2023, 12, 31));
+        rawPeriodOrders(atende, QDate(2023, 1, 1), QDate(2023, 12, 31));
+    }
+}
+BENCHMARK(BM_PeriodYearWithOrders_Raw)->Unit(benchmark::kMillisecond);
+
+// What the lists leave running after their first frame: the orders' count, read a slice
+// at a time between events, to the orders' grid set; both grids take the counts made so,
+// and no idle count follows.
 void BM_PeriodYearIdleCount(benchmark::State &state)
 {
     auto w = openWindow<cobra>();
     w->k1->setValue(u"01/01/2023"_s);
     w->k2->setValue(u"31/12/2023"_s);
-    timeIdleCounts(state, [&w] {
+    double longest = 0;
+    double slices = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
         w->periodList();
-        return w->Grid2->pagedModel();
-    });
+        state.ResumeTiming();
+        QElapsedTimer slice;
+        do {
+            slice.start();
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            longest = std::max(longest, double(slice.nsecsElapsed()) / 1e6);
+            ++slices;
+        } while (w->Grid2->pagedModel()->totalRows() == 0 || !w->Grid2->pagedModel()->counted());
+    }
+    state.counters["longest_slice_ms"] = longest;
+    state.counters["slices"] = benchmark::Counter(slices, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PeriodYearIdleCount)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -392,6 +458,7 @@ void BM_PeriodYearLastPage(benchmark::State &state)
     auto w = openWindow<cobra>();
     w->k1->setValue(u"01/01/2023"_s);
     w->k2->setValue(u"31/12/2023"_s);
+    w->SSTab1->setCurrentIndex(1);
     w->periodList();
     PagedModel *orders = w->Grid2->pagedModel();
     const int last = orders->totalRows() - 1;

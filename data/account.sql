@@ -37,6 +37,9 @@ CREATE INDEX a1_c7 ON a1 (c7, c13);
 CREATE INDEX a1_V12_missing ON a1 (ID) WHERE V12 IS NULL;
 -- The billing window's open receivables of a period.
 CREATE INDEX a1_c1 ON a1 (c1);
+-- Every column the billing list's reading takes of an open receivable, so that a year of
+-- them is read from the index alone, in list order, without a visit to each row.
+CREATE INDEX a1_open ON a1 (c2, c1, ID, V12, c3, c6);
 -- The number of entries the window shows, kept by the file itself so that no count
 -- reads the whole table.
 CREATE TABLE a1_count (n INTEGER NOT NULL);

@@ -5,6 +5,7 @@
 #include "database.h"
 #include "numbering.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -34,27 +35,55 @@ QString where(const BillingSelection &s, qint64 upTo, Params &params)
     return w;
 }
 
-// Over the columns c1, c2, c3, c6, V12 from `first` on: the settle finds a row as listed
-// exactly when its fingerprint is the listed one.
-// "yyyy-mm-dd" in shape, as the list's query tests it with GLOB.
-bool isoShaped(const QString &text)
+// Over the columns c1, c2, c3, c6 from `first` on and the amount's centavos: the settle
+// finds a row as listed exactly when its fingerprint is the listed one. Whether the date
+// (the first of them) is "yyyy-mm-dd" in shape, as the grid's query tests it with GLOB,
+// is read from the same stored bytes, so that a year's listing makes no text of its
+// dates.
+struct Fingerprint
 {
-    if (text.size() != 10)
-        return false;
-    for (int i = 0; i < 10; ++i) {
-        const QChar c = text.at(i);
-        if (i == 4 || i == 7 ? c != u'-' : (c < u'0' || c > u'9'))
-            return false;
+    quint64 value = 0;
+    bool isoDate = false;
+};
+
+Fingerprint fingerprintOf(const RowReader &row, int first, const QVariant &cents)
+{
+    // One buffer for a whole listing's rows.
+    thread_local std::string key;
+    key.clear();
+    row.appendKey(key, first);
+    Fingerprint f;
+    // A text of ten bytes: its type, its size, then the bytes themselves.
+    constexpr std::size_t head = 1 + sizeof(int);
+    if (key.size() == head + 10) {
+        f.isoDate = true;
+        for (std::size_t i = 0; i < 10; ++i) {
+            const char c = key[head + i];
+            if (i == 4 || i == 7 ? c != '-' : (c < '0' || c > '9'))
+                f.isoDate = false;
+        }
     }
-    return true;
+    for (int c = first + 1; c < first + 4; ++c)
+        row.appendKey(key, c);
+    const qint64 amount = cents.isNull() ? -1 : cents.toLongLong();
+    key.push_back(cents.isNull() ? 'n' : 'i');
+    key.append(reinterpret_cast<const char *>(&amount), sizeof amount);
+    f.value = quint64(std::hash<std::string>()(key));
+    return f;
 }
 
-quint64 fingerprintOf(const RowReader &row, int first)
+// A file set up before the list's own index was kept gets it at its first listing: without
+// it each listed row is a visit to the table. A file locked by another desk is listed
+// without it this time.
+void ensureListIndex(const Database &db)
 {
-    std::string key;
-    for (int c = first; c < first + 5; ++c)
-        row.appendKey(key, c);
-    return quint64(std::hash<std::string>()(key));
+    if (!db.scalar(u"SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'a1_open'"_s)
+             .isEmpty())
+        return;
+    try {
+        db.exec(u"CREATE INDEX IF NOT EXISTS a1_open ON a1 (c2, c1, ID, V12, c3, c6)"_s);
+    } catch (const DbError &) {
+    }
 }
 
 } // namespace
@@ -63,6 +92,7 @@ ReceivablesListing listReceivables(const BillingSelection &selection)
 {
     ReceivablesListing listing;
     const Database db(kReceivables);
+    ensureListIndex(db);
     listing.upTo = db.scalar(u"SELECT max(ID) FROM a1"_s).toLongLong();
     // One walk of the period's open rows: those the list shows, at their amounts, and the
     // count of those it cannot show (no amount, or a date of another form).
@@ -80,13 +110,14 @@ ReceivablesListing listReceivables(const BillingSelection &selection)
                   "AND %1 ORDER BY c1, ID"_s.arg(scope),
                   params, [&](const RowReader &r) {
                       const QVariant cents = r.value(5);
-                      if (cents.isNull() || !isoShaped(r.text(1))) {
+                      const Fingerprint f = fingerprintOf(r, 1, cents);
+                      if (cents.isNull() || !f.isoDate) {
                           ++unreadable;
                           return true;
                       }
                       listing.rows.append({ r.value(0).toLongLong(),
                                             Money::fromCents(cents.toLongLong()),
-                                            fingerprintOf(r, 1) });
+                                            f.value });
                       total += cents.toLongLong();
                       return true;
                   });
@@ -117,21 +148,73 @@ PagedQuery openReceivables(const BillingSelection &selection, qint64 upTo)
     return q;
 }
 
-PeriodOrders ordersOfPeriod(const QDate &first, const QDate &last)
+namespace {
+
+// Orders read by one slice of the period's count: a few milliseconds of row visits.
+constexpr int kOrdersSlice = 8000;
+
+} // namespace
+
+PeriodOrdersReader::PeriodOrdersReader(const QDate &first, const QDate &last)
+    : m_params { { u":first"_s, first.toString(Qt::ISODate) },
+                 { u":last"_s, last.toString(Qt::ISODate) } }
+{
+}
+
+bool PeriodOrdersReader::step()
+{
+    if (m_done)
+        return true;
+    const Database db(u"atende.Mdb"_s);
+    Params params = m_params;
+    params.append({ u":n"_s, kOrdersSlice });
+    // The slice: the next orders of the period in the date index's order, after the last
+    // one the slice before read.
+    // A later slice seeks the index at the last date read: a row value alone would be
+    // tested on every row from the period's first day, each slice longer than the last.
+    QString range = u"a2 BETWEEN :first AND :last"_s;
+    if (m_afterId > 0) {
+        range = u"a2 BETWEEN :afterDate AND :last AND (a2, ID) > (:afterDate, :afterId)"_s;
+        params.append({ u":afterDate"_s, m_afterDate });
+        params.append({ u":afterId"_s, m_afterId });
+    }
+    const QString slice = u"FROM atende WHERE %1 AND a2 GLOB %2 ORDER BY a2, ID LIMIT :n"_s.arg(
+        range, kIsoShape);
+    const RecordSet bounds = db.query(
+        u"SELECT count(*), min(n), max(n) FROM (SELECT %1 AS n %2)"_s.arg(
+            numericCodeExpression(u"CODIGO"_s), slice),
+        params);
+    const int n = bounds.value(0).toInt();
+    if (n > 0) {
+        const qint64 low = bounds.value(1).toLongLong();
+        const qint64 high = bounds.value(2).toLongLong();
+        m_low = m_count == 0 ? low : std::min(m_low, low);
+        m_high = m_count == 0 ? high : std::max(m_high, high);
+        m_count += n;
+    }
+    if (n < kOrdersSlice) {
+        m_done = true;
+        return true;
+    }
+    // Where the next slice begins: the last row of this one, read from the index alone.
+    const RecordSet last = db.query(
+        u"SELECT a2, ID FROM (SELECT a2, ID %1) ORDER BY a2 DESC, ID DESC LIMIT 1"_s.arg(slice),
+        params);
+    m_afterDate = last.text(0);
+    m_afterId = last.value(1).toLongLong();
+    return false;
+}
+
+PeriodOrders PeriodOrdersReader::result() const
 {
     PeriodOrders orders;
+    orders.count = m_count;
     PagedQuery &q = orders.query;
     q.fileName = u"atende.Mdb"_s;
     const QString number = numericCodeExpression(u"CODIGO"_s);
-    q.params = { { u":first"_s, first.toString(Qt::ISODate) },
-                 { u":last"_s, last.toString(Qt::ISODate) } };
-    const RecordSet bounds = Database(q.fileName).query(
-        u"SELECT count(*), min(%1), max(%1) FROM atende WHERE a2 BETWEEN :first AND :last "
-        "AND a2 GLOB %2"_s.arg(number, kIsoShape),
-        q.params);
-    orders.count = bounds.value(0).toInt();
-    q.params.append({ u":low"_s, bounds.value(1).isNull() ? 1 : bounds.value(1).toLongLong() });
-    q.params.append({ u":high"_s, bounds.value(2).isNull() ? 0 : bounds.value(2).toLongLong() });
+    q.params = m_params;
+    q.params.append({ u":low"_s, m_low });
+    q.params.append({ u":high"_s, m_high });
     // "+a2": the numbers' index, not the date's, serves the walk in number order; an
     // order numbered in the range but dated outside the period is passed over.
     q.from = u"atende WHERE %1 BETWEEN :low AND :high AND +a2 BETWEEN :first AND :last "
@@ -141,6 +224,14 @@ PeriodOrders ordersOfPeriod(const QDate &first, const QDate &last)
     // number (a hand-typed "7" beside "0000007") follow each other in the index.
     q.order = { { number } };
     return orders;
+}
+
+PeriodOrders ordersOfPeriod(const QDate &first, const QDate &last)
+{
+    PeriodOrdersReader reader(first, last);
+    while (!reader.step()) {
+    }
+    return reader.result();
 }
 
 SettleOutcome settleListed(const ListedReceivable &row, const QDate &day)
@@ -156,11 +247,11 @@ SettleOutcome settleListed(const ListedReceivable &row, const QDate &day)
     db.forEachRow(u"SELECT c1, c2, c3, c6, V12, codigo FROM a1 WHERE ID = :id"_s,
                   { { u":id"_s, row.rowId } }, [&](const RowReader &r) {
                       found = true;
-                      fingerprint = fingerprintOf(r, 0);
+                      cents = r.value(4);
+                      fingerprint = fingerprintOf(r, 0, cents).value;
                       status = r.text(1);
                       document = r.text(2);
                       client = r.text(3);
-                      cents = r.value(4);
                       code = r.text(5);
                       return false;
                   });

@@ -67,6 +67,28 @@ struct PeriodOrders
 };
 PeriodOrders ordersOfPeriod(const QDate &first, const QDate &last);
 
+// The same count and bounds gathered a slice at a time along the date index, each slice
+// its own finished statement of a few thousand orders, so that a year of them never holds
+// the window for long.
+class PeriodOrdersReader
+{
+public:
+    PeriodOrdersReader(const QDate &first, const QDate &last);
+    // Reads the next slice; true once every order of the period is read. Throws DbError.
+    bool step();
+    // The grid's query and count; only once step() said true.
+    PeriodOrders result() const;
+
+private:
+    Params m_params;
+    QString m_afterDate;
+    qint64 m_afterId = 0;
+    bool m_done = false;
+    int m_count = 0;
+    qint64 m_low = 1;
+    qint64 m_high = 0;
+};
+
 // What became of one listed receivable at the settle.
 enum class SettleOutcome {
     Settled,        // "Recebida" at the listed amount, with its cash credit

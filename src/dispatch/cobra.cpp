@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -228,6 +229,8 @@ cobra::cobra(QWidget *parent)
     connectCommand(this, Command3, nullptr, [this] { periodList(); });
     connectCommand(this, Command4, nullptr, [this] { settleAll(); });
     connectCommand(this, Command5, nullptr, [this] { settleMarked(); });
+    connect(SSTab1, &QTabWidget::currentChanged, this,
+            [this] { guarded(this, [this] { loadPendingOrders(); }); });
     connect(Grid1, &PagedGrid::rowActivated, this, &cobra::toggleMark);
     connect(Grid2, &PagedGrid::rowActivated, this,
             [this](int row) { runCommand(this, [this, row] { editOrder(row); }); });
@@ -309,13 +312,47 @@ void cobra::periodList()
         return;
     selection.allClients = true;
     list(selection);
-    const PeriodOrders orders = ordersOfPeriod(selection.first, selection.last);
+    // The orders sit on the other tab: they are counted a slice at a time after the
+    // receivables' first frame, keys answered between slices, and Grid2 shows none of an
+    // earlier period meanwhile.
+    const PeriodOrders none = ordersOfPeriod(nothing().first, nothing().last);
+    Grid2->pagedModel()->setQuery(none.query, none.count);
+    sizeOrders(Grid2);
+    m_orders = std::make_unique<PeriodOrdersReader>(selection.first, selection.last);
+    const int reading = ++m_ordersReading;
+    QTimer::singleShot(0, this, [this, reading] { readOrdersSlice(reading); });
+    if (SSTab1->currentIndex() == 1)
+        loadPendingOrders();
+}
+
+void cobra::readOrdersSlice(int reading)
+{
+    if (reading != m_ordersReading || !m_orders)
+        return;
+    bool done = false;
+    if (!guarded(this, [this, &done] { done = m_orders->step(); }))
+        return;
+    if (done)
+        loadPendingOrders();
+    else
+        QTimer::singleShot(0, this, [this, reading] { readOrdersSlice(reading); });
+}
+
+void cobra::loadPendingOrders()
+{
+    if (!m_orders)
+        return;
+    while (!m_orders->step()) {
+    }
+    const PeriodOrders orders = m_orders->result();
+    m_orders.reset();
     Grid2->pagedModel()->setQuery(orders.query, orders.count);
     sizeOrders(Grid2);
 }
 
 void cobra::editOrder(int row)
 {
+    loadPendingOrders();
     const PagedModel *orders = Grid2->pagedModel();
     const QString number = orders->text(row, OrderNumber);
     if (number.isEmpty())

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QSet>
 
+#include <memory>
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -55,12 +57,20 @@ private:
     void list(const BillingSelection &selection);
     void settle(bool onlyMarked);
     void emptyReceivables();
+    // The period's orders, when a list left them to be read: after its first frame, or at
+    // once when their tab is shown or an order is picked.
+    void loadPendingOrders();
 
     // The receivables marked "Ok", by their row identity: a mark stays with its
     // receivable whichever row it is drawn in.
     QSet<qint64> m_marks;
     // What Grid1 lists, as it was listed: the settle takes these rows at these amounts.
     ReceivablesListing m_listing;
+    // The period's orders still being read into Grid2 a slice at a time, if any; each list
+    // starts its own reading, and a slice of an earlier one is passed over.
+    void readOrdersSlice(int reading);
+    std::unique_ptr<PeriodOrdersReader> m_orders;
+    int m_ordersReading = 0;
 };
 
 QWidget *createCobra(QWidget *parent);

@@ -113,6 +113,8 @@ private slots:
     void unreadableRowsAreCounted();
     void failureHalfWayKeepsWhatWasSettled();
     void ordersOfThePeriod();
+    void ordersOfAnEarlierPeriodAreNeverShown();
+    void ordersReadInSlicesAreAllCounted();
     void gridsKeepTheirCaptionsAndAlignAmounts_data();
     void gridsKeepTheirCaptionsAndAlignAmounts();
     void valueEditorWritesWhatChanged_data();
@@ -397,9 +399,9 @@ void tst_Cobra::unreadableRowsAreCounted_data()
 {
     QTest::addColumn<QString>("client"); // empty: the period list
     QTest::addColumn<QString>("leftOut");
-    QTest::newRow("period: a day-first date and an amount without centavos")
+    QTest::newRow("period: a day-first date, a short date and an amount without centavos")
         << QString()
-        << u"2 contas a receber em aberto não estão na lista: a sua data ou o seu valor não "
+        << u"3 contas a receber em aberto não estão na lista: a sua data ou o seu valor não "
            "pode ser lido no arquivo a16.Mdb."_s;
     QTest::newRow("client: only that client's")
         << u"C1"_s
@@ -416,6 +418,8 @@ void tst_Cobra::unreadableRowsAreCounted()
     receivable(u"2026-12-02"_s, u"C2"_s, u"0000002"_s, 200);
     const QString dayFirst = receivable(u"2026-12-03"_s, u"C1"_s, u"0000003"_s, 300);
     const QString noCents = receivable(u"2026-12-04"_s, u"C3"_s, u"0000004"_s, 400);
+    // Within the period in text order, but no date of the form the program writes.
+    const QString shortDate = receivable(u"2026-12-05"_s, u"C3"_s, u"0000006"_s, 600);
     // Outside the period, an amount that cannot be read is no part of this list.
     const QString outside = receivable(u"2027-01-04"_s, u"C1"_s, u"0000005"_s, 500);
     // As another tool writes them.
@@ -423,6 +427,8 @@ void tst_Cobra::unreadableRowsAreCounted()
         Database other(u"a16.Mdb"_s);
         other.exec(u"UPDATE a1 SET c1 = '03/12/2026' WHERE codigo = :c"_s,
                    { { u":c"_s, dayFirst } });
+        other.exec(u"UPDATE a1 SET c1 = '2026-12-1' WHERE codigo = :c"_s,
+                   { { u":c"_s, shortDate } });
         other.exec(u"UPDATE a1 SET V12 = NULL WHERE codigo IN (:a, :b)"_s,
                    { { u":a"_s, noCents }, { u":b"_s, outside } });
     }
@@ -473,7 +479,8 @@ void tst_Cobra::ordersOfThePeriod()
     auto w = open(u"01/12/2026"_s, u"31/12/2026"_s);
     w->periodList();
     const PagedModel *orders = w->Grid2->pagedModel();
-    QCOMPARE(orders->totalRows(), 2);
+    // Read once the receivables are on screen, without a click on their tab.
+    QTRY_COMPARE(orders->totalRows(), 2);
     QCOMPARE(orders->text(0, OrderNumber), u"0000002"_s);
     QCOMPARE(orders->text(0, OrderDate), u"01/12/2026"_s);
     QCOMPARE(orders->text(0, ClientValue), u"1.234,50"_s);
@@ -501,11 +508,64 @@ void tst_Cobra::ordersOfThePeriod()
     // An order of the period saved late, after one dated outside it: in number order,
     // the other passed over.
     order(u"2026-12-15"_s, u"Atrasado"_s, u"2,00"_s);
+    w->SSTab1->setCurrentIndex(1);
     w->periodList();
     QCOMPARE(orders->totalRows(), 3);
     QCOMPARE(orders->text(1, OrderNumber), u"0000003"_s);
     QCOMPARE(orders->text(2, OrderNumber), u"0000005"_s);
     QCOMPARE(orders->text(2, OrderClient), u"Atrasado"_s);
+}
+
+void tst_Cobra::ordersOfAnEarlierPeriodAreNeverShown()
+{
+    order(u"2026-12-01"_s, u"Dezembro"_s, u"1,00"_s);
+    order(u"2027-01-05"_s, u"Janeiro"_s, u"2,00"_s);
+    auto w = open(u"01/12/2026"_s, u"31/12/2026"_s);
+    w->periodList();
+    const PagedModel *orders = w->Grid2->pagedModel();
+    QTRY_COMPARE(orders->totalRows(), 1);
+    w->k1->setValue(u"01/01/2027"_s);
+    w->k2->setValue(u"31/01/2027"_s);
+    w->periodList();
+    // Until January's orders are read, December's are gone; showing the tab reads them.
+    QCOMPARE(orders->totalRows(), 0);
+    w->SSTab1->setCurrentIndex(1);
+    QCOMPARE(orders->totalRows(), 1);
+    QCOMPARE(orders->text(0, OrderClient), u"Janeiro"_s);
+    // A pick on the grid before the orders were read finds them read first.
+    w->SSTab1->setCurrentIndex(0);
+    w->k1->setValue(u"01/12/2026"_s);
+    w->periodList();
+    QTimer::singleShot(0, this, [] {
+        auto *editor = qobject_cast<cobra1 *>(QApplication::activeModalWidget());
+        QVERIFY(editor);
+        QCOMPARE(editor->A2->text(), u"Dezembro"_s);
+        editor->reject();
+    });
+    w->editOrder(0);
+}
+
+void tst_Cobra::ordersReadInSlicesAreAllCounted()
+{
+    // More orders than one slice reads, all of one day, numbered downwards as they were
+    // stored: the slice boundary falls inside the day and the lowest number is in the last
+    // slice.
+    const int n = 8005;
+    {
+        Database db(u"atende.Mdb"_s);
+        Transaction tx(db);
+        for (int i = 0; i < n; ++i)
+            db.exec(u"INSERT INTO atende (CODIGO, a2, a6) VALUES (:c, '2026-12-10', 'X')"_s,
+                    { { u":c"_s, QString::number(100000 + n - 1 - i) } });
+        db.exec(u"INSERT INTO atende (CODIGO, a2, a6) VALUES ('1', '2027-01-01', 'Depois')"_s);
+        tx.commit();
+    }
+    auto w = open(u"01/12/2026"_s, u"31/12/2026"_s);
+    w->periodList();
+    const PagedModel *orders = w->Grid2->pagedModel();
+    QTRY_COMPARE(orders->totalRows(), n);
+    QCOMPARE(orders->text(0, OrderNumber), u"100000"_s);
+    QCOMPARE(orders->text(n - 1, OrderNumber), QString::number(100000 + n - 1));
 }
 
 void tst_Cobra::gridsKeepTheirCaptionsAndAlignAmounts_data()
