@@ -49,34 +49,18 @@ const QDate kMonthFirst(2023, 6, 1);
 const QDate kMonthLast(2023, 6, 30);
 
 // The same file, opened by the sqlite3 C API with nothing of ours; each statement is
-// prepared once and bound by position.
-class Raw
+// prepared once (kept()) and bound by position.
+class Raw : public RawDb
 {
 public:
     explicit Raw(const QString &systemName)
+        : RawDb(QFile::encodeName(dataFilePath(systemName)).toStdString())
     {
-        sqlite3_open_v2(dataFilePath(systemName).toUtf8().constData(), &m_db,
-                        SQLITE_OPEN_READWRITE, nullptr);
-    }
-    ~Raw()
-    {
-        for (auto &[sql, st] : m_statements)
-            sqlite3_finalize(st);
-        sqlite3_close(m_db);
-    }
-    sqlite3_stmt *prepare(const char *sql)
-    {
-        auto &st = m_statements[sql];
-        if (!st)
-            sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr);
-        sqlite3_reset(st);
-        sqlite3_clear_bindings(st);
-        return st;
     }
     // Runs a statement to its end; returns the number of rows it gave.
     int run(const char *sql, std::initializer_list<QByteArray> texts = {})
     {
-        sqlite3_stmt *st = prepare(sql);
+        sqlite3_stmt *st = kept(sql);
         int i = 1;
         for (const QByteArray &t : texts)
             sqlite3_bind_text(st, i++, t.constData(), int(t.size()), SQLITE_TRANSIENT);
@@ -85,12 +69,6 @@ public:
             ++rows;
         return rows;
     }
-    void exec(const char *sql) { sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); }
-    sqlite3 *handle() const { return m_db; }
-
-private:
-    sqlite3 *m_db = nullptr;
-    std::map<std::string, sqlite3_stmt *> m_statements;
 };
 
 std::string pathOf(const QString &systemName)
@@ -273,7 +251,7 @@ void rawPeriodReceivables(Raw &a16, const QDate &first, const QDate &last)
 {
     const QByteArray d1 = first.toString(Qt::ISODate).toUtf8();
     const QByteArray d2 = last.toString(Qt::ISODate).toUtf8();
-    sqlite3_stmt *top = a16.prepare("SELECT max(ID) FROM a1");
+    sqlite3_stmt *top = a16.kept("SELECT max(ID) FROM a1");
     sqlite3_step(top);
     const QByteArray upTo = QByteArray::number(sqlite3_column_int64(top, 0));
     sqlite3_reset(top);
@@ -299,7 +277,7 @@ void rawPeriodOrders(Raw &atende, const QDate &first, const QDate &last)
 {
     const QByteArray d1 = first.toString(Qt::ISODate).toUtf8();
     const QByteArray d2 = last.toString(Qt::ISODate).toUtf8();
-    sqlite3_stmt *bounds = atende.prepare(
+    sqlite3_stmt *bounds = atende.kept(
         "SELECT count(*), min(CAST(CODIGO AS INTEGER)), max(CAST(CODIGO AS INTEGER)) FROM atende "
         "WHERE a2 BETWEEN ?1 AND ?2 AND a2 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]'");
     sqlite3_bind_text(bounds, 1, d1.constData(), int(d1.size()), SQLITE_TRANSIENT);
@@ -321,7 +299,7 @@ void BM_OpenCobra_Raw(benchmark::State &state)
         static const std::string page = std::string("SELECT c3, c13, c6, c4, V12, ID, c2, ID ")
             + kReceivablesWhere + " ORDER BY c1, ID LIMIT 200";
         a16.run(page.c_str(), { "2000-01-02", "2000-01-01", "0" });
-        sqlite3_stmt *bounds = atende.prepare(
+        sqlite3_stmt *bounds = atende.kept(
             "SELECT count(*), min(CAST(CODIGO AS INTEGER)), max(CAST(CODIGO AS INTEGER)) FROM "
             "atende WHERE a2 BETWEEN '2000-01-02' AND '2000-01-01'");
         sqlite3_step(bounds);
@@ -476,7 +454,7 @@ void BM_PeriodYearLastPage_Raw(benchmark::State &state)
     Raw atende(u"atende.Mdb"_s);
     static const std::string sql = std::string("SELECT CODIGO, a2, a6, a18, a19, moto, ID ")
         + kOrdersWhere + " ORDER BY CAST(CODIGO AS INTEGER) DESC LIMIT 200";
-    sqlite3_stmt *bounds = atende.prepare(
+    sqlite3_stmt *bounds = atende.kept(
         "SELECT min(CAST(CODIGO AS INTEGER)), max(CAST(CODIGO AS INTEGER)) FROM atende WHERE a2 "
         "BETWEEN '2023-01-01' AND '2023-12-31'");
     sqlite3_step(bounds);
@@ -584,7 +562,7 @@ void BM_SettleOne_Raw(benchmark::State &state)
         const ListedReceivable &r = rows.at(i++ % rows.size());
         a16.exec("BEGIN IMMEDIATE");
         // The row as it stands, under the lock, then its settle and its credit.
-        sqlite3_stmt *row = a16.prepare("SELECT c1, c2, c3, c6, V12, codigo FROM a1 WHERE ID = ?");
+        sqlite3_stmt *row = a16.kept("SELECT c1, c2, c3, c6, V12, codigo FROM a1 WHERE ID = ?");
         sqlite3_bind_int64(row, 1, r.rowId);
         QByteArray code, document;
         if (sqlite3_step(row) == SQLITE_ROW) {
