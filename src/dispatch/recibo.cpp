@@ -338,8 +338,7 @@ void RECIBO::limpa()
     R9->setValue(QString());
     R11->clear();
     R13->setEditText(QString());
-    m_rowId = 0;
-    m_storedNumber.clear();
+    m_loaded.forget();
     SSTab1->setCurrentIndex(0);
     R1->setFocus();
 }
@@ -359,14 +358,15 @@ void RECIBO::leaveNumber()
         return;
     }
     const std::optional<Receipt> stored = findReceipt(number);
-    if (!stored)
+    if (!stored) {
+        m_loaded.forget();
         return;
+    }
     for (int i = 2; i <= 13; ++i) {
         const QString column = u"R%1"_s.arg(i);
         setFieldText(column, stored->text.value(column));
     }
-    m_rowId = stored->rowId;
-    m_storedNumber = stored->number;
+    m_loaded.remember(stored->rowId, stored->number);
 }
 
 void RECIBO::leavePayer()
@@ -441,8 +441,7 @@ void RECIBO::save()
         Messages::info(this, u"Este recibo já foi incluido, [Verifique]."_s);
         return;
     }
-    m_rowId = receipt.rowId;
-    m_storedNumber = receipt.number;
+    m_loaded.remember(receipt.rowId, receipt.number);
     Messages::info(this, u"Inclusão realizada com sucesso."_s);
 }
 
@@ -458,8 +457,8 @@ void RECIBO::remove()
     emptyList();
     // Only the receipt this window shows as stored: never whatever another desk has
     // since stored under its number.
-    if (m_rowId != 0 && m_storedNumber == R1->text().trimmed()) {
-        const bool deleted = deleteReceipt(m_rowId);
+    if (const qint64 row = m_loaded.rowFor(R1->text())) {
+        const bool deleted = deleteReceipt(row);
         restoreHourglass();
         if (!deleted) {
             Messages::info(this, u"Recibo não localizado."_s);

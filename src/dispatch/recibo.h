@@ -1,5 +1,7 @@
 #pragma once
 
+#include "loadedidentity.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -75,8 +77,7 @@ private:
 
     // The receipt on screen as stored (loaded or just saved): deleting acts on this row
     // while the number field still shows its number.
-    qint64 m_rowId = 0;
-    QString m_storedNumber;
+    LoadedIdentity m_loaded;
 };
 
 // The main menu's factory for "Recibo".
