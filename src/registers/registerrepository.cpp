@@ -306,13 +306,26 @@ GridQuery RegisterRepository::search(const SearchBoxSpec &box, const QString &ty
     Q_ASSERT(box.column == u"C3"_s || keyedColumns.contains(box.column));
     GridQuery q;
     QStringList where;
-    if (!typed.isEmpty()) {
-        const QString pattern = typed + u'*';
-        const QString prefix = patternLiteralPrefix(pattern);
+    const QString column = keyColumn(box.column);
+    const QString pattern = typed + u'*';
+    const QString prefix = patternLiteralPrefix(pattern);
+    if (!typed.isEmpty() && column != box.column && prefix == typed) {
+        // Plain text typed into a keyed box (the common case): the rows are those whose
+        // key, after its separator, begins with the text folded, accents counting. The
+        // list keeps the key's order, which puts an accented letter beside its plain
+        // one, so the rows are walked in that order between bounds read from the
+        // accent-keeping index, and each is tested on the index entry itself.
+        const QString folded = foldCase(typed);
+        const auto [low, high] = keyBounds(column, folded);
+        where << u"%1 >= :low AND %1 < :high"_s.arg(column)
+              << u"substr(%1, instr(%1, char(1)) + 1, length(:prefix)) = :prefix"_s.arg(column);
+        q.params << std::pair { u":low"_s, QVariant(low) }
+                 << std::pair { u":high"_s, QVariant(high) }
+                 << std::pair { u":prefix"_s, QVariant(folded) };
+    } else if (!typed.isEmpty()) {
         if (!prefix.isEmpty()) {
             // Narrow through the index to the rows that begin with the plain part,
             // accents aside; the pattern then decides, accents counting.
-            const QString column = keyColumn(box.column);
             const QString low = column == box.column ? prefix : unaccented(foldCase(prefix));
             where << u"%1 >= :low AND %1 < :high"_s.arg(column);
             q.params << std::pair { u":low"_s, QVariant(low) }
@@ -326,6 +339,57 @@ GridQuery RegisterRepository::search(const SearchBoxSpec &box, const QString &ty
         q.sql += u" WHERE "_s + where.join(u" AND "_s);
     q.sql += u" ORDER BY %1, CODIGO"_s.arg(keyColumn(box.orderColumn));
     return q;
+}
+
+std::pair<QString, QString> RegisterRepository::keyBounds(
+    const QString &keyColumn, const QString &folded) const
+{
+    const QString plain = unaccented(folded);
+    const std::pair<QString, QString> whole { plain, plain + highestCharacter };
+    // Only the name has an index over its accent-keeping part; elsewhere the whole range
+    // of the plain text is walked.
+    if (keyColumn != u"K5"_s)
+        return whole;
+    // The rows are read after their keys are written, so the bounds must see them too.
+    fillMissingSearchKeys();
+    const Database db = open();
+    ensureAccentedNameIndex(db);
+    const Params range { { u":a"_s, folded }, { u":b"_s, folded + highestCharacter } };
+    const RecordSet ends = db.query(
+        u"SELECT (SELECT %1 FROM B1 WHERE %1 >= :a AND %1 < :b ORDER BY %1 LIMIT 1), "
+        "(SELECT %1 FROM B1 WHERE %1 >= :a AND %1 < :b ORDER BY %1 DESC LIMIT 1)"_s.arg(
+            accentedNameKey),
+        range);
+    if (ends.value(0).isNull()) // no row matches: an empty range
+        return { plain, plain };
+
+    // Every row that matches is `folded` + s, and the key orders the matches by s
+    // without accents first. That differs from s's own order, the index's, only where s
+    // has a character outside ASCII, so a match's s without accents sorts between the
+    // plain (ASCII) starts of the smallest s and of the largest, save one that has such a
+    // character right after `folded` + t[0:i], t the smallest one's plain start: the
+    // lower bound stops at the first i where a match does. (After the largest s's plain
+    // start no match can have one: it would be larger.)
+    const auto plainStart = [&](const QString &match) {
+        QString t;
+        for (const QChar c : QStringView(match).mid(folded.size())) {
+            if (c.unicode() >= 0x80 || t.size() == maxBoundLength)
+                break;
+            t += c;
+        }
+        return t;
+    };
+    const QString first = plainStart(ends.text(0));
+    qsizetype lowLength = 0;
+    while (lowLength < first.size()) {
+        const QString before = folded + first.left(lowLength);
+        if (!db.scalar(u"SELECT 1 FROM B1 WHERE %1 >= :a AND %1 < :b LIMIT 1"_s.arg(accentedNameKey),
+                  { { u":a"_s, before + QChar(0x80) }, { u":b"_s, before + highestCharacter } })
+                 .isEmpty())
+            break;
+        ++lowLength;
+    }
+    return { plain + first.left(lowLength), plain + plainStart(ends.text(1)) + highestCharacter };
 }
 
 RecordSet RegisterRepository::run(const GridQuery &query) const

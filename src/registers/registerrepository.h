@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace velonix {
 
@@ -110,6 +111,13 @@ private:
     // The columns a save writes and their texts, search keys included.
     FieldValues storedColumns(const RegisterRecord &record) const;
     void ensureAccentedNameIndex(const Database &db) const;
+    // The range of a key column (K5 or K6) that holds every row whose text begins with
+    // `folded`, accents counting: the whole range of the text without accents, or for
+    // the name one bounded by the first and last match. Read when the search is made: a
+    // row another desk adds later outside the bounds is listed at the next keystroke.
+    std::pair<QString, QString> keyBounds(const QString &keyColumn, const QString &folded) const;
+    // How much of a match the bounds take, at most: each character costs a look-up.
+    static constexpr qsizetype maxBoundLength = 24;
 
     const RegisterDescription &m_d;
     FillProgress m_fillProgress;

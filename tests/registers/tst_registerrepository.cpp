@@ -88,6 +88,8 @@ private slots:
     void taxNumberLookup();
     void search_data();
     void search();
+    void nameSearchAccents_data();
+    void nameSearchAccents();
     void courierPositionGoesToFirstRowOfTheName();
     void rowsOfAnotherToolFound_data();
     void rowsOfAnotherToolFound();
@@ -555,6 +557,79 @@ void tst_RegisterRepository::search()
     QCOMPARE(rs.columns().size(), d.gridColumns.size());
     if (typed.isEmpty() && box == u"X1"_s)
         QCOMPARE(repo.run(repo.allByName()).rows(), rs.rows());
+}
+
+void tst_RegisterRepository::nameSearchAccents_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("names"); // C5 of the rows listed, in grid order
+    QTest::addColumn<int>("walked"); // rows of the key range the list walks; -1: a pattern
+    const auto rows = [](const char *name, const QString &typed, const QStringList &names,
+                          int walked) {
+        for (const bool indexed : { true, false }) {
+            QTest::newRow(qPrintable(QString::fromUtf8(name)
+                              + (indexed ? u""_s : u", a folder without the index"_s)))
+                << typed << names << walked;
+        }
+    };
+    // MÁBEL before every "ma", MÁRCIO and MÁRIO between them: the first stays out of the
+    // range walked, the others are walked past (as the plain names are for "má").
+    rows("accents count, in dictionary order", u"ma"_s,
+        { u"MARCIA"_s, u"MARIA ÁGUAS"_s, u"maria josé"_s, u"MARIA LIMA"_s, u"MARIAO"_s,
+            u"MARIÃO"_s, u"MARTA"_s },
+        9);
+    rows("the accented letter typed", u"má"_s, { u"MÁBEL"_s, u"MÁRCIO SILVA"_s, u"MÁRIO"_s }, 9);
+    rows("capitals typed", u"MÁR"_s, { u"MÁRCIO SILVA"_s, u"MÁRIO"_s }, 7);
+    // The smallest match begins "maria j", but "MARIA ÁGUAS" sorts before it.
+    rows("an accented letter past the text", u"maria "_s,
+        { u"MARIA ÁGUAS"_s, u"maria josé"_s, u"MARIA LIMA"_s }, 3);
+    rows("a whole name", u"maria lima"_s, { u"MARIA LIMA"_s }, 1);
+    rows("the accent at the end", u"mariã"_s, { u"MARIÃO"_s }, 2);
+    rows("nothing", u"mã"_s, {}, 0);
+    rows("a pattern as before", u"mar?a"_s,
+        { u"MARIA ÁGUAS"_s, u"maria josé"_s, u"MARIA LIMA"_s, u"MARIAO"_s, u"MARTA"_s }, -1);
+}
+
+// The name search of plain text lists what the pattern did (accents counting, in the
+// key's order) while it walks only the rows between the first match and the last.
+void tst_RegisterRepository::nameSearchAccents()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, names);
+    QFETCH(int, walked);
+    const RegisterDescription &d = registerDescription(RegisterKind::Client);
+    const RegisterRepository repo(d);
+    for (const QString &name : { u"MARTA"_s, u"MÁRIO"_s, u"MARIA LIMA"_s, u"MARIÃO"_s,
+             u"MÁRCIO SILVA"_s, u"maria josé"_s, u"MARIAO"_s, u"MARIA ÁGUAS"_s, u"MARCIA"_s,
+             u"MÁBEL"_s, u"JOSÉ"_s })
+        repo.save(record({ { u"C5"_s, name } }), repo.nextCode(), 0);
+    Database db(d.fileName);
+    const bool indexed = !QString::fromUtf8(QTest::currentDataTag()).endsWith(u"index"_s);
+    if (!indexed)
+        db.exec(u"DROP INDEX B1_K5A"_s);
+
+    const GridQuery q = repo.search(d.searchBoxes.at(0), typed);
+    const RecordSet rs = repo.run(q);
+    QStringList got;
+    for (int i = 0; i < rs.recordCount(); ++i)
+        got << rs.text(i, u"C5"_s);
+    QCOMPARE(got, names);
+    if (walked < 0)
+        return;
+    // A folder set up before the index has it from the first search on.
+    QCOMPARE(db.scalar(u"SELECT count(*) FROM sqlite_master WHERE name = 'B1_K5A'"_s), u"1"_s);
+    Params range;
+    for (const auto &p : q.params) {
+        if (p.first != u":prefix"_s)
+            range << p;
+    }
+    QCOMPARE(db.scalar(u"SELECT count(*) FROM B1 WHERE K5 >= :low AND K5 < :high"_s, range)
+                 .toInt(),
+        walked);
+    // The list is read in the order of the name key's index, never sorted.
+    const RecordSet plan = db.query(u"EXPLAIN QUERY PLAN "_s + q.sql, q.params);
+    QCOMPARE(plan.text(0, u"detail"_s),
+        u"SEARCH B1 USING COVERING INDEX B1_K5 (K5>? AND K5<?)"_s);
 }
 
 void tst_RegisterRepository::rowsOfAnotherToolFound_data()
