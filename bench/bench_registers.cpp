@@ -29,7 +29,9 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -260,43 +262,108 @@ void BM_FirstView_IdleCount_Raw(benchmark::State &state)
         raw->read("SELECT count(*) FROM B1");
 }
 
-// The name search box on the search page, "MARI" typed into it.
-QLineEdit *nameSearchTyped(RegisterForm &window)
+// The name search box on the search page, `before` typed into it.
+QLineEdit *nameSearchTyped(RegisterForm &window, const QString &before = u"MARI"_s)
 {
     showSearchPage(window);
     auto *x1 = window.findChild<QLineEdit *>(u"X1"_s);
     x1->setFocus();
-    QTest::keyClicks(x1, u"MARI"_s);
+    QTest::keyClicks(x1, before);
     return x1;
 }
 
-// One letter typed into the name search box ("MARI" + "A"): the grid's query replaced
+// One letter typed into the name search box after `before`: the grid's query replaced
 // and its first page painted.
-void BM_Keystroke(benchmark::State &state)
+void searchKey(benchmark::State &state, const QString &before, Qt::Key key)
 {
     std::unique_ptr<RegisterForm> window = openClients();
-    QLineEdit *x1 = nameSearchTyped(*window);
+    QLineEdit *x1 = nameSearchTyped(*window, before);
     for (auto _ : state) {
-        QTest::keyClick(x1, Qt::Key_A);
+        QTest::keyClick(x1, key);
         processUntilPainted(grid(*window)->viewport());
         state.PauseTiming();
         QTest::keyClick(x1, Qt::Key_Backspace);
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
+    if (gridModel(*window)->rowCount() == 0)
+        state.SkipWithError("the search found nothing");
+    closeWindow(window);
 }
 
-const std::string keystrokeWhere = " FROM B1 WHERE K5 >= ?1 AND K5 < ?2 AND vx_like(C5, ?3)";
-const QByteArray mariaLow = "maria", mariaHigh = "maria\xf4\x8f\xbf\xbf", mariaPattern = "MARIA*";
+// "MARI" + "A".
+void BM_Keystroke(benchmark::State &state) { searchKey(state, u"MARI"_s, Qt::Key_A); }
 
-void BM_Keystroke_Raw(benchmark::State &state)
+// The look-ups that bound the name search's range for plain text: the first and the
+// last match by the accent-keeping key, then one look-up a plain character of the first
+// until a match has an accented one there.
+void rawNameBounds(const QByteArray &folded)
 {
-    const std::string sql
-        = "SELECT " + gridColumns() + ", K5, CODIGO, rowid" + keystrokeWhere
-        + " ORDER BY K5, CODIGO, rowid LIMIT 200";
-    for (auto _ : state)
-        raw->read(sql, { mariaLow, mariaHigh, mariaPattern });
+    static const std::string a = "substr(K5, instr(K5, char(1)) + 1)";
+    const QByteArray high = folded + "\xf4\x8f\xbf\xbf";
+    sqlite3_stmt *ends = raw->db.kept("SELECT (SELECT " + a + " FROM B1 WHERE " + a + " >= ?1 AND "
+        + a + " < ?2 ORDER BY " + a + " LIMIT 1), (SELECT " + a + " FROM B1 WHERE " + a
+        + " >= ?1 AND " + a + " < ?2 ORDER BY " + a + " DESC LIMIT 1)");
+    sqlite3_bind_text(ends, 1, folded.constData(), int(folded.size()), SQLITE_STATIC);
+    sqlite3_bind_text(ends, 2, high.constData(), int(high.size()), SQLITE_STATIC);
+    QByteArray first;
+    if (sqlite3_step(ends) == SQLITE_ROW && sqlite3_column_text(ends, 0))
+        first = reinterpret_cast<const char *>(sqlite3_column_text(ends, 0));
+    sqlite3_reset(ends);
+    const qsizetype end = std::min(first.size(), folded.size() + 24);
+    for (qsizetype i = folded.size(); i < end && uchar(first.at(i)) < 0x80; ++i) {
+        const QByteArray low = first.left(i) + "\xc2\x80";
+        const QByteArray top = first.left(i) + "\xf4\x8f\xbf\xbf";
+        sqlite3_stmt *hit = raw->db.kept("SELECT 1 FROM B1 WHERE " + a + " >= ?1 AND " + a
+            + " < ?2 LIMIT 1");
+        sqlite3_bind_text(hit, 1, low.constData(), int(low.size()), SQLITE_STATIC);
+        sqlite3_bind_text(hit, 2, top.constData(), int(top.size()), SQLITE_STATIC);
+        if (RawDb::drain(hit) > 0)
+            break;
+    }
 }
+
+// The name search's statement for a typed text as the repository makes it, run on the
+// raw connection with each value bound: `head` before FROM; `ordered` adds the order and
+// a first page's limit (and the look-ups that bound the range, made at the key).
+void searchRaw(benchmark::State &state, const QString &typed, const std::string &head,
+               bool ordered)
+{
+    const RegisterDescription &clientsRegister = registerDescription(RegisterKind::Client);
+    const RegisterRepository repo(clientsRegister);
+    const GridQuery q = repo.search(clientsRegister.searchBoxes.at(0), typed);
+    QueryParts parts;
+    splitQuery(q.sql, &parts);
+    QStringList order;
+    for (const SortKey &k : parts.order)
+        order << k.expression;
+    const std::string sql = head + " FROM " + parts.from.toStdString()
+        + (ordered ? " ORDER BY " + order.join(u", "_s).toStdString() + ", rowid LIMIT 200"
+                   : std::string());
+    std::vector<std::pair<QByteArray, QByteArray>> values;
+    for (const auto &[name, value] : q.params)
+        values.emplace_back(name.toUtf8(), value.toString().toUtf8());
+    const bool bounded = std::any_of(q.params.begin(), q.params.end(),
+        [](const auto &p) { return p.first == u":prefix"_s; });
+    const QByteArray folded = foldCase(typed).toUtf8();
+    for (auto _ : state) {
+        if (bounded && ordered) // the idle count reuses the bounds of the keystroke
+            rawNameBounds(folded);
+        sqlite3_stmt *stmt = raw->db.kept(sql);
+        for (const auto &[name, value] : values)
+            sqlite3_bind_text(stmt, sqlite3_bind_parameter_index(stmt, name.constData()),
+                value.constData(), int(value.size()), SQLITE_STATIC);
+        RawDb::drain(stmt);
+    }
+}
+
+// The first page of the search for a typed text.
+void searchKeyRaw(benchmark::State &state, const QString &typed)
+{
+    searchRaw(state, typed, "SELECT " + gridColumns() + ", K5, CODIGO, rowid", true);
+}
+
+void BM_Keystroke_Raw(benchmark::State &state) { searchKeyRaw(state, u"MARIA"_s); }
 
 // The count of the "MARIA" matches that the keystroke leaves running while idle.
 void BM_Keystroke_IdleCount(benchmark::State &state)
@@ -315,9 +382,7 @@ void BM_Keystroke_IdleCount(benchmark::State &state)
 
 void BM_Keystroke_IdleCount_Raw(benchmark::State &state)
 {
-    const std::string sql = "SELECT count(*)" + keystrokeWhere;
-    for (auto _ : state)
-        raw->read(sql, { mariaLow, mariaHigh, mariaPattern });
+    searchRaw(state, u"MARIA"_s, "SELECT count(*)", false);
 }
 
 // Ctrl+End in the grid of the whole register: the last row, counted and shown.
@@ -532,6 +597,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     std::vector<char *> args;
     bool repetitions = false;
+    if (const char *rows = std::getenv("VELONIX_BENCH_ROWS"))
+        clients = std::atoi(rows);
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--rows=", 7) == 0) {
             clients = std::atoi(argv[i] + 7);
@@ -561,6 +628,10 @@ int main(int argc, char **argv)
              { "BM_OpenWindow", BM_OpenWindow }, { "BM_New", BM_New }, { "BM_New_Raw", BM_New_Raw },
              { "BM_FirstView", BM_FirstView }, { "BM_FirstView_Raw", BM_FirstView_Raw },
              { "BM_Keystroke", BM_Keystroke }, { "BM_Keystroke_Raw", BM_Keystroke_Raw },
+             { "BM_SearchKey_MA", [](benchmark::State &s) { searchKey(s, u"M"_s, Qt::Key_A); } },
+             { "BM_SearchKey_MA_Raw", [](benchmark::State &s) { searchKeyRaw(s, u"MA"_s); } },
+             { "BM_SearchKey_MAR", [](benchmark::State &s) { searchKey(s, u"MA"_s, Qt::Key_R); } },
+             { "BM_SearchKey_MAR_Raw", [](benchmark::State &s) { searchKeyRaw(s, u"MAR"_s); } },
              { "BM_ScrollToEnd", BM_ScrollToEnd }, { "BM_ScrollToEnd_Raw", BM_ScrollToEnd_Raw },
              { "BM_TelephoneLookup", BM_TelephoneLookup },
              { "BM_TelephoneLookup_Raw", BM_TelephoneLookup_Raw }, { "BM_Save", BM_Save },
