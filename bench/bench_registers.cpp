@@ -274,12 +274,12 @@ QLineEdit *nameSearchTyped(RegisterForm &window, const QString &before = u"MARI"
 
 // One letter typed into the name search box after `before`: the grid's query replaced
 // and its first page painted.
-void searchKey(benchmark::State &state, const QString &before, Qt::Key key)
+void searchKey(benchmark::State &state, const QString &before, const QString &key)
 {
     std::unique_ptr<RegisterForm> window = openClients();
     QLineEdit *x1 = nameSearchTyped(*window, before);
     for (auto _ : state) {
-        QTest::keyClick(x1, key);
+        QTest::keyClicks(x1, key);
         processUntilPainted(grid(*window)->viewport());
         state.PauseTiming();
         QTest::keyClick(x1, Qt::Key_Backspace);
@@ -292,7 +292,7 @@ void searchKey(benchmark::State &state, const QString &before, Qt::Key key)
 }
 
 // "MARI" + "A".
-void BM_Keystroke(benchmark::State &state) { searchKey(state, u"MARI"_s, Qt::Key_A); }
+void BM_Keystroke(benchmark::State &state) { searchKey(state, u"MARI"_s, u"A"_s); }
 
 // The look-ups that bound the name search's range for plain text: the first and the
 // last match by the accent-keeping key, then one look-up a plain character of the first
@@ -628,10 +628,6 @@ int main(int argc, char **argv)
              { "BM_OpenWindow", BM_OpenWindow }, { "BM_New", BM_New }, { "BM_New_Raw", BM_New_Raw },
              { "BM_FirstView", BM_FirstView }, { "BM_FirstView_Raw", BM_FirstView_Raw },
              { "BM_Keystroke", BM_Keystroke }, { "BM_Keystroke_Raw", BM_Keystroke_Raw },
-             { "BM_SearchKey_MA", [](benchmark::State &s) { searchKey(s, u"M"_s, Qt::Key_A); } },
-             { "BM_SearchKey_MA_Raw", [](benchmark::State &s) { searchKeyRaw(s, u"MA"_s); } },
-             { "BM_SearchKey_MAR", [](benchmark::State &s) { searchKey(s, u"MA"_s, Qt::Key_R); } },
-             { "BM_SearchKey_MAR_Raw", [](benchmark::State &s) { searchKeyRaw(s, u"MAR"_s); } },
              { "BM_ScrollToEnd", BM_ScrollToEnd }, { "BM_ScrollToEnd_Raw", BM_ScrollToEnd_Raw },
              { "BM_TelephoneLookup", BM_TelephoneLookup },
              { "BM_TelephoneLookup_Raw", BM_TelephoneLookup_Raw }, { "BM_Save", BM_Save },
@@ -643,6 +639,18 @@ int main(int argc, char **argv)
              { "BM_Keystroke_IdleCount", BM_Keystroke_IdleCount },
              { "BM_Keystroke_IdleCount_Raw", BM_Keystroke_IdleCount_Raw } })
         benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->Iterations(3);
+    // The search page's name box: "M", then "MA" and "MAR" with the 83,000 "MÁRCIO" before
+    // the first "MARIA", and "MÁ".
+    for (const auto &[name, before, key] : std::initializer_list<std::tuple<const char *, QString, QString>> {
+             { "BM_SearchKey_M", QString(), u"M"_s }, { "BM_SearchKey_MA", u"M"_s, u"A"_s },
+             { "BM_SearchKey_MAR", u"MA"_s, u"R"_s }, { "BM_SearchKey_MAccent", u"M"_s, u"Á"_s } }) {
+        const QString b = before, k = key;
+        benchmark::RegisterBenchmark(name, [b, k](benchmark::State &state) { searchKey(state, b, k); })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string(name) + "_Raw").c_str(),
+            [typed = b + k](benchmark::State &state) { searchKeyRaw(state, typed); })
+            ->Unit(benchmark::kMillisecond);
+    }
     // Accented names: "M" and "MA" with the 83,000 "MÁRCIO" between; "MÁ"; "JO" before
     // "JOÃO" and "JOSÉ".
     for (const auto &[name, before, key] : std::initializer_list<std::tuple<const char *, QString, QString>> {
