@@ -590,6 +590,22 @@ void nameBoxKeyRaw(benchmark::State &state, const QString &typed)
             { low, high });
 }
 
+// One case a key typed after a text (name, text before, key), each beside its raw twin
+// given the whole text.
+void registerKeyCases(std::initializer_list<std::tuple<const char *, QString, QString>> cases,
+    void (*ours)(benchmark::State &, const QString &, const QString &),
+    void (*rawTwin)(benchmark::State &, const QString &))
+{
+    for (const auto &[name, before, key] : cases) {
+        benchmark::RegisterBenchmark(name,
+            [ours, b = before, k = key](benchmark::State &state) { ours(state, b, k); })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string(name) + "_Raw").c_str(),
+            [rawTwin, typed = before + key](benchmark::State &state) { rawTwin(state, typed); })
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -641,28 +657,16 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->Iterations(3);
     // The search page's name box: "M", then "MA" and "MAR" with the 83,000 "MÁRCIO" before
     // the first "MARIA", and "MÁ".
-    for (const auto &[name, before, key] : std::initializer_list<std::tuple<const char *, QString, QString>> {
-             { "BM_SearchKey_M", QString(), u"M"_s }, { "BM_SearchKey_MA", u"M"_s, u"A"_s },
-             { "BM_SearchKey_MAR", u"MA"_s, u"R"_s }, { "BM_SearchKey_MAccent", u"M"_s, u"Á"_s } }) {
-        const QString b = before, k = key;
-        benchmark::RegisterBenchmark(name, [b, k](benchmark::State &state) { searchKey(state, b, k); })
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string(name) + "_Raw").c_str(),
-            [typed = b + k](benchmark::State &state) { searchKeyRaw(state, typed); })
-            ->Unit(benchmark::kMillisecond);
-    }
+    registerKeyCases({ { "BM_SearchKey_M", QString(), u"M"_s }, { "BM_SearchKey_MA", u"M"_s, u"A"_s },
+                         { "BM_SearchKey_MAR", u"MA"_s, u"R"_s },
+                         { "BM_SearchKey_MAccent", u"M"_s, u"Á"_s } },
+        searchKey, searchKeyRaw);
     // Accented names: "M" and "MA" with the 83,000 "MÁRCIO" between; "MÁ"; "JO" before
     // "JOÃO" and "JOSÉ".
-    for (const auto &[name, before, key] : std::initializer_list<std::tuple<const char *, QString, QString>> {
-             { "BM_NameBox_M", QString(), u"M"_s }, { "BM_NameBox_MA", u"M"_s, u"A"_s },
-             { "BM_NameBox_MAccent", u"M"_s, u"Á"_s }, { "BM_NameBox_JO", u"J"_s, u"O"_s } }) {
-        const QString b = before, k = key;
-        benchmark::RegisterBenchmark(name, [b, k](benchmark::State &state) { nameBoxKey(state, b, k); })
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string(name) + "_Raw").c_str(),
-            [typed = b + k](benchmark::State &state) { nameBoxKeyRaw(state, typed); })
-            ->Unit(benchmark::kMillisecond);
-    }
+    registerKeyCases({ { "BM_NameBox_M", QString(), u"M"_s }, { "BM_NameBox_MA", u"M"_s, u"A"_s },
+                         { "BM_NameBox_MAccent", u"M"_s, u"Á"_s },
+                         { "BM_NameBox_JO", u"J"_s, u"O"_s } },
+        nameBoxKey, nameBoxKeyRaw);
     // Last, as they leave the supplier file filled: the import, one round each.
     benchmark::RegisterBenchmark("BM_ImportFill", BM_ImportFill)
         ->Unit(benchmark::kMillisecond)->Iterations(1);
