@@ -136,8 +136,7 @@ void AgendaBook::addMissingIndexes()
 {
     try {
         Database db = AgendaBook::db();
-        if (!db.scalar(u"SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'AGENDA_A2_A1'"_s)
-                 .isEmpty())
+        if (db.hasIndex(u"AGENDA_A2_A1"_s))
             return;
         // Another desk opening the agenda at the same moment waits, then finds it made.
         Transaction tx(db);

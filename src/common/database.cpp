@@ -671,6 +671,24 @@ QString Database::fileOfSchema(const QString &schema) const
     return found == m_conn->attached.cend() ? m_fileName : found->fileName;
 }
 
+bool Database::hasIndex(const QString &name) const
+{
+    return !scalar(u"SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = :n"_s,
+                   { { u":n"_s, name } })
+                .isEmpty();
+}
+
+bool Database::ensureIndex(const QString &name, const QString &createSql) const
+{
+    try {
+        if (!hasIndex(name))
+            exec(createSql);
+        return true;
+    } catch (const DbError &) {
+        return false;
+    }
+}
+
 QString Database::fileOfTable(const QString &table) const
 {
     const qsizetype dot = table.indexOf(u'.');

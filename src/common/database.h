@@ -137,6 +137,13 @@ public:
     // The data file that holds a table as a statement names it: "ca.cada" is in the file
     // attached as "ca", "cada" and "main.cada" in this object's own file.
     QString fileOfTable(const QString &table) const;
+    // Whether this file holds an index of that name.
+    bool hasIndex(const QString &name) const;
+    // A file set up before a newer version added an index gets it at its first use:
+    // `createSql` runs unless the index is there. An index is a speed-up only, so a file
+    // another desk keeps locked meanwhile is used without it this time: returns whether
+    // the index is there afterwards, and throws nothing.
+    bool ensureIndex(const QString &name, const QString &createSql) const;
     // A Qt SQL connection of the same file, for code that needs Qt's SQL classes: it is a
     // connection of its own, opened at the first call and closed with this object, so
     // it does not see this object's uncommitted writes.

@@ -77,13 +77,7 @@ Fingerprint fingerprintOf(const RowReader &row, int first, const QVariant &cents
 // without it this time.
 void ensureListIndex(const Database &db)
 {
-    if (!db.scalar(u"SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'a1_open'"_s)
-             .isEmpty())
-        return;
-    try {
-        db.exec(u"CREATE INDEX IF NOT EXISTS a1_open ON a1 (c2, c1, ID, V12, c3, c6)"_s);
-    } catch (const DbError &) {
-    }
+    db.ensureIndex(u"a1_open"_s, u"CREATE INDEX IF NOT EXISTS a1_open ON a1 (c2, c1, ID, V12, c3, c6)"_s);
 }
 
 } // namespace

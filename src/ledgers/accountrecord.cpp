@@ -35,9 +35,8 @@ namespace {
 void AccountRecord::fillMissingCentavos(Database &db)
 {
     // A file made before the index kept the rows to fill gets it once.
-    if (db.scalar(u"SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'a1_V12_missing'"_s)
-            .isEmpty())
-        db.exec(u"CREATE INDEX IF NOT EXISTS a1_V12_missing ON a1 (ID) WHERE V12 IS NULL"_s);
+    db.ensureIndex(u"a1_V12_missing"_s,
+        u"CREATE INDEX IF NOT EXISTS a1_V12_missing ON a1 (ID) WHERE V12 IS NULL"_s);
     const auto fillRow = [&db](const QVector<QVariant> &r) {
         // An amount text that is no amount stays without centavos, left out of the lists.
         const QVariant cents = centavos(r.at(1).toString());

@@ -17,15 +17,8 @@ namespace {
     // engine on the list's own index rather than a walk of the row identities.
     const QString kListed = u"+ID <= :listed"_s;
 
-    bool hasIndex(const Database &db, const QString &name)
-    {
-        return !db.scalar(u"SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = :n"_s,
-                      { { u":n"_s, name } })
-                    .isEmpty();
-    }
-
     // A file set up before it kept the codes' integer value (N) lists by the expression.
-    bool keepsCodeValue(const Database &db) { return hasIndex(db, u"cada_N"_s); }
+    bool keepsCodeValue(const Database &db) { return db.hasIndex(u"cada_N"_s); }
 
     // Walking the code index costs every row between a period's lowest and highest code;
     // sorting the period costs all its rows at every page and count statement. Entries
@@ -222,7 +215,7 @@ namespace CashBook {
             request.highestCode = span.value(2).toLongLong();
             request.walkCodes = walksCodes(
                 span.value(0).toLongLong(), request.lowestCode, request.highestCode);
-            request.sortByDateIndex = !request.walkCodes && hasIndex(db, u"cada_A1"_s);
+            request.sortByDateIndex = !request.walkCodes && db.hasIndex(u"cada_A1"_s);
         }
 
         CashListed listed;

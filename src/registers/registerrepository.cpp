@@ -282,10 +282,9 @@ void RegisterRepository::ensureAccentedNameIndex(const Database &db) const
     const QString file = dataFilePath(m_d.fileName);
     if (checked.contains(file))
         return;
-    if (db.scalar(u"SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'B1_K5A'"_s)
-            .isEmpty())
-        db.exec(u"CREATE INDEX IF NOT EXISTS B1_K5A ON B1 (%1, CODIGO)"_s.arg(accentedNameKey));
-    checked.insert(file);
+    if (db.ensureIndex(u"B1_K5A"_s,
+            u"CREATE INDEX IF NOT EXISTS B1_K5A ON B1 (%1, CODIGO)"_s.arg(accentedNameKey)))
+        checked.insert(file);
 }
 
 QString RegisterRepository::gridColumns() const
