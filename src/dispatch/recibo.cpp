@@ -345,9 +345,7 @@ void RECIBO::limpa()
 
 void RECIBO::leaveNumber()
 {
-    QString number = digits::onlyDigits(R1->text());
-    if (!number.isEmpty() && number.size() < 5)
-        number = number.rightJustified(5, u'0');
+    const QString number = paddedNumber(R1->text());
     R1->setText(number);
     if (number.isEmpty())
         return;
